@@ -1,0 +1,32 @@
+// Addresses of files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "download/DownloadState.h"
+
+namespace orvanto {
+
+// Takes the host and the file name from a URL, as far as it has them; what it has not stays.
+void ParseUrl(const std::string& url, DownloadState& state);
+
+enum class Scheme { None, Http, Ftp };
+Scheme SchemeOf(const std::string& url);
+
+struct FtpAddress {
+  std::string user;
+  std::string password;
+  std::string host;
+  std::uint16_t port = 21;
+  std::string directory;  // up to the last slash; empty for none
+  std::string file;
+};
+// Of "ftp://user:password@host:port/directory/file".
+FtpAddress ParseFtpUrl(const std::string& url);
+
+// A file of that name in the program's folder: characters that cannot be stored become '_'. Empty
+// for a name that belongs to a device or to the program.
+std::string LocalFileName(const std::string& name);
+
+}  // namespace orvanto
