@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "tests/download/ScriptedFtpServer.h"
 #include "tests/support/CoreDesk.h"
 
 namespace orvanto {
@@ -302,6 +306,100 @@ TEST(Download, TakesUrlsFromTheClipboardAndFromDrops) {
   desk.window.txtURL.SetText("");
   desk.window.Open();
   EXPECT_EQ(desk.window.txtURL.Text(), "");
+}
+
+constexpr const char* kFtpUrl = "ftp://anna:secret@10.1.2.3:2100/sub/file";
+constexpr const char* kLogIn = "c|220 a|> USER anna|331 b|> PASS secret|230 c";
+constexpr const char* kData = "|> TYPE I|200 e|> PASV|227 (10,0,0,5,4,1)|+";
+const std::string kGo = std::string("|> CWD sub|250 d") + kData;
+constexpr const char* kFetch = "|> RETR file|150 f|D abc|.|226 g";
+
+// What is there, what the server says (a bar at the end of each part), the boxes with their
+// answers, what is there then, and how it ends.
+TEST(FtpPath, GoesFromTheConnectionToTheFile) {
+  const std::string connecting = "Error occured while conencting to server: \r\n10.1.2.3";
+  const std::string changing = "Error occured while changing server directory to: \r\nsub";
+  const std::string returned = "Server returned the following error:\r\n";
+  using Boxes = std::vector<std::pair<std::string, Answer>>;
+  const struct {
+    const char* before;
+    std::string script;
+    Boxes boxes;
+    const char* after;
+    const char* end;
+  } kCases[] = {
+      {"", kLogIn + kGo + kFetch, {}, "abc", "[whole]"},
+      {"xyz", kLogIn + kGo + "|> REST 3|350 r" + kFetch, {}, "xyzabc", "[whole]"},
+      {"xyz",
+       kLogIn + kGo + "|> REST 3|504 r",
+       {{kNoResuming, Answer::Ok}},
+       "xyz",
+       "[No Resuming Support]"},
+      {"",
+       "c|421 full|c|220 a|> USER anna|230 b" + kGo + kFetch,
+       {{connecting, Answer::Retry}},
+       "abc",
+       "[whole]"},
+      {"", "c|421 full", {{connecting, Answer::Cancel}}, "none", "[The file was not fetched.]"},
+      {"",
+       kLogIn + std::string("|> CWD sub|550 x") + kGo + kFetch,
+       {{changing, Answer::Retry}},
+       "abc",
+       "[whole]"},
+      {"",
+       kLogIn + kGo + "|> RETR file|550 no" + kData + kFetch,
+       {{returned + "550 no\r\n", Answer::Retry}},
+       "abc",
+       "[whole]"},
+      {"",
+       kLogIn + kGo + "|> RETR file|150 f|D ab|x|" + kLogIn + kGo + kFetch,
+       {{returned + "The other side has broken the connection\r\n", Answer::Retry}},
+       "abc",
+       "[whole]"}};
+  for (const auto& [before, script, boxes, after, end] : kCases) {
+    DownloadDesk desk;
+    ScriptedFtpServer server(desk);
+    desk.settings.WriteSetting("Internet", "FTP PASV", "1");
+    if (*before != '\0') desk.files.contents[kPath] = before;
+    for (const auto& [text, answer] : boxes) desk.Expect(text, answer);
+    server.Says(script);
+    desk.downloads.BeginDownload(kFtpUrl);
+    desk.loop.Advance(2000);
+    EXPECT_EQ(desk.File() + desk.ends, std::string(after) + end) << script;
+    EXPECT_TRUE(server.script.empty()) << server.script.front();
+    EXPECT_EQ(server.Control().tried.back().second, 2100);
+    EXPECT_EQ(desk.Shown(),
+              end == std::string("[whole]") ? "x--x Download Completed" : "x--- Download Aborted");
+  }
+}
+
+// Stop, the closing of the window and the end of the program, in every wait.
+TEST(FtpPath, EndsInsideEveryWait) {
+  const std::string script = kLogIn + kGo + kFetch;
+  const auto steps = static_cast<std::size_t>(std::count(script.begin(), script.end(), '|'));
+  for (const char how : {'S', 'u', 'q'}) {
+    for (std::size_t left = steps; left > 0; --left) {
+      DownloadDesk desk;
+      ScriptedFtpServer server(desk);
+      desk.settings.WriteSetting("Internet", "FTP PASV", "1");
+      server.Says(script);
+      server.each = [&] {
+        if (server.script.size() != left) return;
+        server.script.clear();
+        if (how == 'S') EXPECT_TRUE(desk.window.cmdStop.Press());
+        if (how == 'u') EXPECT_TRUE(desk.window.Close());
+        if (how == 'q') desk.loop.Quit();
+      };
+      desk.downloads.BeginDownload(kFtpUrl);
+      desk.downloads.BeginDownload("http://host/next");
+      desk.loop.Advance(2000);
+      EXPECT_EQ(desk.ends.substr(0, desk.ends.find(']')),
+                how == 'q' ? "[The file was not fetched." : "[Download Aborted");
+      EXPECT_EQ(desk.Http().GetState(), TcpSocket::State::Connecting);
+      EXPECT_EQ(server.Control().GetState(), TcpSocket::State::Closed);
+      EXPECT_EQ(desk.files.open, 0);
+    }
+  }
 }
 
 }  // namespace
