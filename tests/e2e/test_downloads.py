@@ -1,0 +1,90 @@
+"""Downloads by the console program from servers that people have, in a network of its own."""
+import os
+import signal
+import subprocess
+import time
+
+import stock_servers
+import support
+
+SIZE = 60 << 20
+HTTP, SLOW_HTTP = "http://127.0.0.1/", "http://127.0.0.1/slow/"
+FTP, SLOW_FTP = "ftp://anna:secret@127.0.0.1/", "ftp://127.0.0.1/"
+
+
+class Downloads(support.HomeTest):
+    def setUp(self):
+        super().setUp()
+        self.folder = self.home("served")
+        (self.folder / "sub").mkdir()
+        self.big = os.urandom(SIZE)
+        (self.folder / "big").write_bytes(self.big)
+        (self.folder / "sub/small").write_bytes(self.big[:1000])
+        self.got = self.home() / "big"
+        self.nginx = self.enterContext(stock_servers.serve("nginx", self.folder, 80))
+        self.enterContext(stock_servers.serve("pure-ftpd", self.folder, 21))
+
+    def says(self, said, url, status=0):
+        self.assertIn(said, self.orvanto(self.home(), "download", url, status=status)
+                      + self.last_error)
+
+    def holds(self, contents, name="big"):
+        self.assertTrue((self.home() / name).read_bytes() == contents, name)
+        (self.home() / name).unlink()
+
+    def begins(self, url, size):
+        """Starts a download and returns once so much is in the file."""
+        process = subprocess.Popen([support.PROGRAM, "--home", self.home(), "download", url],
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.running.append(process)
+        while not self.got.exists() or self.got.stat().st_size < size:
+            self.assertIsNone(process.poll())
+            time.sleep(0.001)
+        return process
+
+    def test_whole(self):
+        self.enterContext(stock_servers.serve("vsftpd", self.folder, 2121))
+        for url in (HTTP, FTP, FTP.replace("1/", "1:2121/")):
+            self.says("Downloaded big\n", url + "big")
+            self.holds(self.big)
+        for url in ("HTTP://localhost/", SLOW_FTP):
+            self.says("Downloaded small\n", url + "sub/small")
+            self.holds(self.big[:1000], "small")
+
+    def test_resumed_after_it_was_stopped_or_killed(self):
+        for slow, url, end, size, status in (
+                (SLOW_HTTP, HTTP, signal.SIGINT, 5_000_003, 0),
+                (SLOW_HTTP, HTTP, signal.SIGKILL, 5_000_003, 0),
+                (SLOW_HTTP, HTTP, signal.SIGKILL, 30_000_001, 1),
+                (SLOW_FTP, FTP, signal.SIGINT, 5_000_003, 0),
+                (SLOW_FTP, FTP, signal.SIGKILL, 30_000_001, 0)):
+            with self.subTest(slow, end=end, size=size):
+                process = self.begins(slow + "big", size)
+                process.send_signal(end)
+                process.wait()
+                left = self.got.read_bytes()
+                self.assertTrue(len(left) < SIZE and self.big.startswith(left))
+                left = b"kept" + left[4:size]  # What is there is not fetched again.
+                self.got.write_bytes(left)
+                self.says(("Downloaded big", "No Resuming Support")[status], url + "big", status)
+                self.holds(left if status else left + self.big[size:])
+
+    def test_failed(self):
+        self.says("The connection was refused", "http://127.0.0.2/big", 1)
+        self.says("Error occured while conencting to server", "ftp://127.0.0.1:22/big", 1)
+        self.says("File Not Found", HTTP + "none", 1)
+        self.assertEqual(os.listdir(self.home()), ["scripts"])
+        process = self.begins(SLOW_HTTP + "big", 1)
+        self.nginx.process.kill()
+        self.assertIn("The connection ended at byte", process.communicate(timeout=20)[0])
+        self.assertEqual(process.returncode, 1)
+
+    def test_those_of_a_script_one_after_the_other(self):
+        urls = (SLOW_HTTP + "big", HTTP + "none", FTP + "sub/small")
+        (self.home() / "scripts").mkdir()
+        (self.home() / "scripts/three").write_text("".join(f"download('{u}',)\n" for u in urls))
+        self.orvanto(self.home(), "add", "Three", "--at", "00:00", "--day", "1", "--script", "three")
+        said = self.orvanto(self.home(), "run", "1", status=1)
+        self.assertRegex(said, "^Downloaded big\nFile Not Found(.*\n)*Downloaded small\n$")
+        self.holds(self.big)
+        self.holds(self.big[:1000], "small")
