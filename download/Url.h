@@ -25,6 +25,9 @@ struct FtpAddress {
 // Of "ftp://user:password@host:port/directory/file".
 FtpAddress ParseFtpUrl(const std::string& url);
 
+// Without the name and the password in it, for logs.
+std::string WithoutLogin(const std::string& url);
+
 // A file of that name in the program's folder: characters that cannot be stored become '_'. Empty
 // for a name that belongs to a device or to the program.
 std::string LocalFileName(const std::string& name);
