@@ -1,94 +1,19 @@
-#include "download/Downloads.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <chrono>
-#include <functional>
-#include <sstream>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "core/ProgramSettings.h"
-#include "platform/text/Lines.h"
-#include "tests/download/ScriptedFtpServer.h"
-#include "tests/support/CoreDesk.h"
+#include "tests/download/DownloadDesk.h"
 
 namespace orvanto {
 namespace {
 
-constexpr const char* kUrl = "http://host/dir/file";
-constexpr const char* kPath = "C:\\Orvanto\\file";
 constexpr const char* kHeader = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nContent-Type: x\r\n\r\n";
 constexpr const char* kRest = "Range: bytes=6-\r\n";
-constexpr const char* kNoResuming = "Server did not accept resuming.";
 const std::string kNotFound =
     "The file requested was not found on the server!\r\n\r\nPossible Reasons:\r\n"
     "- File Does Not Exist On Server\r\n- URL Given Was Script And Data Returned Was Invalid\r\n"
     "- URL Entered Was Incorrect\r\n- Server Is Excessively Busy\r\n\r\n"
     "You may reattempt to download.  If its still failure then most likely invalid url.";
-
-struct DownloadDesk : CoreDesk {
-  DownloadDesk() {
-    sockets.names["host"] = {0x01020304};
-    files.diskLeft = std::size_t{1} << 20;
-  }
-  ~DownloadDesk() { downloads.Unload(); }
-
-  bool below = false;  // somebody is, and handles events
-  RemoteSettings switches;
-  Downloads downloads{forms,
-                      {.loop = loop,
-                       .sockets = sockets,
-                       .files = files,
-                       .clock = clock,
-                       .clipboard = clipboard,
-                       .shell = shell,
-                       .messageBoxes = messageBoxes,
-                       .registry = registry,
-                       .settings = settings,
-                       .remoteSettings = switches,
-                       .folder = folder,
-                       .mayWait = [this] { return !below; }}};
-  frmDownload& window = downloads.window;
-  std::string ends;  // "whole" or what went wrong, each in brackets
-  Subscription listening = downloads.ended.Subscribe(
-      [this](const DownloadEnd& end) { ends += "[" + (end.whole ? "whole" : end.trouble) + "]"; });
-
-  FakeSocketHost::Socket& Http() { return *sockets.sockets.front(); }
-
-  // Until the request has been sent; returns it.
-  std::string Begin(const std::string& url = kUrl) {
-    downloads.BeginDownload(url);
-    loop.DoEvents();
-    if (Http().GetState() == TcpSocket::State::Connecting) Http().Connected();
-    return Http().Sent();
-  }
-  // Pieces between bars; "~" ends a line. A connection that is begun anew meanwhile is made.
-  void Hear(const std::string& pieces) {
-    std::istringstream rest(pieces);
-    for (std::string piece; std::getline(rest, piece, '|');) {
-      for (std::size_t at; (at = piece.find('~')) != std::string::npos;)
-        piece.replace(at, 1, kCrLf);
-      if (Http().GetState() == TcpSocket::State::Connecting) Http().Connected();
-      if (Http().GetState() == TcpSocket::State::Connected) Http().PeerSends(piece);
-    }
-  }
-  void Expect(const std::string& text, Answer answer = Answer::Ok) {
-    messageBoxes.expected.push_back({text, answer});
-  }
-  std::string File() { return files.contents.contains(kPath) ? files.contents[kPath] : "none"; }
-  // Of Download, Pause, Stop and Run those that can be pressed, and what is shown.
-  std::string Shown() {
-    std::string text;
-    for (const forms::Button* button :
-         {&window.cmdDownload, &window.cmdPause, &window.cmdStop, &window.cmdRun}) {
-      text += button->Usable() ? "x" : "-";
-    }
-    return text + " " + (window.picDownloadProgress.Visible() ? "box" : window.lblStatus.Text());
-  }
-};
 
 std::string RequestFor(const std::string& path, const std::string& range, const std::string& host) {
   return "GET " + path + " HTTP/1.0\r\nAccept: *.*, */*\r\n" + range +
@@ -531,115 +456,6 @@ TEST(Download, TakesUrlsFromTheClipboardAndFromDrops) {
   desk.window.txtURL.SetText("");
   desk.window.Open();
   EXPECT_EQ(desk.window.txtURL.Text(), "");
-}
-
-constexpr const char* kFtpUrl = "ftp://anna:secret@10.1.2.3:2100/sub/file";
-constexpr const char* kLogIn = "c|220 a|> USER anna|331 b|> PASS secret|230 c";
-constexpr const char* kData = "|> TYPE I|200 e|> PASV|227 (10,0,0,5,4,1)|+";
-const std::string kGo = std::string("|> CWD sub|250 d") + kData;
-const std::string kSize = "|> CWD sub|250 d|> TYPE I|200 e|> SIZE file|";
-constexpr const char* kFetch = "|> RETR file|150 f|D abc|.|226 g";
-
-// What is there, what the server says, the box with its answer, what is there then, and how it
-// ends.
-TEST(FtpPath, GoesFromTheConnectionToTheFile) {
-  const std::string connecting = "Error occured while conencting to server: \r\n10.1.2.3";
-  const std::string changing = "Error occured while changing server directory to: \r\nsub";
-  const std::string returned = "Server returned the following error:\r\n";
-  const std::string broken = returned + "The other side has broken the connection\r\n";
-  const std::string logIn = kLogIn;
-  const struct {
-    const char* before;
-    std::string script;
-    std::string box;
-    Answer answer;
-    const char* outcome;
-    bool compat = false;
-  } kCases[] = {
-      {"xyz", logIn + kGo + "|> REST 3|350 r" + kFetch, "", {}, "xyzabc[whole]"},
-      {"xyz",
-       logIn + kSize + "213 3" + kData + "|> REST 3|350 r|> RETR file|150 f|.|226 g",
-       "",
-       {},
-       "xyz[whole]",
-       true},
-      {"xyz", logIn + kGo + "|> REST 3|504 r", kNoResuming, Answer::Ok, "xyz[No Resuming Support]"},
-      {"", "c|421 full|" + logIn + kGo + kFetch, connecting, Answer::Retry, "abc[whole]"},
-      {"", "c|421 full", connecting, Answer::Cancel, "none[The file was not fetched.]"},
-      {"", logIn + "|> CWD sub|550 x" + kGo + kFetch, changing, Answer::Retry, "abc[whole]"},
-      {"", logIn + kGo + "|> RETR file|550 no" + kData + kFetch, returned + "550 no\r\n",
-       Answer::Retry, "abc[whole]"},
-      {"", logIn + kGo + "|> RETR file|150 f|D ab|x|" + logIn + kGo + kFetch, broken, Answer::Retry,
-       "abc[whole]"}};
-  for (const auto& [before, script, box, answer, outcome, compat] : kCases) {
-    DownloadDesk desk;
-    desk.switches.compat = compat;
-    ScriptedFtpServer server(desk);
-    desk.settings.WriteSetting("Internet", "FTP PASV", "1");
-    if (*before != '\0') desk.files.contents[kPath] = before;
-    if (!box.empty()) desk.Expect(box, answer);
-    server.Says(script);
-    desk.below = true;
-    desk.downloads.BeginDownload(kFtpUrl);
-    desk.loop.Advance(2000);
-    EXPECT_EQ(server.Control().GetState(), TcpSocket::State::Closed);
-    desk.below = false;
-    desk.loop.Advance(2000);
-    EXPECT_EQ(desk.File() + desk.ends, outcome) << script;
-    EXPECT_TRUE(server.script.empty()) << server.script.front();
-    EXPECT_EQ(server.Control().tried.back().second, 2100);
-    EXPECT_EQ(desk.Shown(), std::string(outcome).ends_with("[whole]") ? "x--x Download Completed"
-                                                                      : "x--- Download Aborted");
-  }
-}
-
-// Stop, the closing of the window and the end of the program, in every wait.
-TEST(FtpPath, EndsInsideEveryWait) {
-  const std::string script = kLogIn + kSize + "213 3" + kData + kFetch;
-  const auto steps = static_cast<std::size_t>(std::count(script.begin(), script.end(), '|'));
-  for (const char how : {'S', 'u', 'q'}) {
-    for (std::size_t left = steps; left > 0; --left) {
-      DownloadDesk desk;
-      ScriptedFtpServer server(desk);
-      desk.switches.compat = true;
-      server.Says(script);
-      server.each = [&] {
-        if (server.script.size() != left) return;
-        server.script.clear();
-        EXPECT_TRUE(how != 'S' || desk.window.cmdStop.Press());
-        EXPECT_TRUE(how != 'u' || desk.window.Close());
-        if (how == 'q') desk.loop.Quit();
-      };
-      desk.downloads.BeginDownload(kFtpUrl);
-      desk.downloads.BeginDownload("http://host/next");
-      desk.loop.Advance(2000);
-      EXPECT_EQ(desk.ends.substr(0, desk.ends.find(']')),
-                how == 'q' ? "[The file was not fetched." : "[Download Aborted");
-      EXPECT_EQ(desk.Http().GetState(), TcpSocket::State::Connecting);
-      EXPECT_EQ(server.Control().GetState(), TcpSocket::State::Closed);
-      EXPECT_EQ(desk.files.open, 0);
-    }
-  }
-}
-
-TEST(FtpPath, GoesOnAfterAPauseWhenTheOldPathHasReturned) {
-  DownloadDesk desk;
-  desk.switches.compat = true;
-  ScriptedFtpServer server(desk);
-  server.Says(kLogIn + kSize + "213 100" + kData + "|> RETR file|150 f|D abc|> ABOR|426 x|226 y|" +
-              kLogIn + kSize + "502 no" + kData + "|> REST 3|350 r|> RETR file|150 f|D de|.|226 g");
-  std::string pressAt = "> ABOR";
-  server.each = [&] {
-    if (server.script.empty() || server.script.front() != pressAt) return;
-    // Again while the old path waits for the answer.
-    pressAt = pressAt == "> ABOR" ? "226 y" : "";
-    EXPECT_TRUE(desk.window.cmdPause.Press());
-  };
-  desk.downloads.BeginDownload(kFtpUrl);
-  desk.loop.Advance(2000);
-  EXPECT_EQ(desk.File() + desk.ends, "abcde[The connection ended at byte 5 of 100.]");
-  EXPECT_EQ(desk.Shown(), "xx-- The connection ended at byte 5 of 100.");
-  EXPECT_EQ(server.Data().tried.back().first, Ipv4{0x0A010203});
 }
 
 }  // namespace
