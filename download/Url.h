@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "download/DownloadState.h"
 
@@ -15,7 +16,7 @@ enum class Scheme { None, Http, Ftp };
 Scheme SchemeOf(const std::string& url);
 
 struct FtpAddress {
-  std::string user;
+  std::string user;  // empty, and the password, too: anonymous
   std::string password;
   std::string host;
   std::uint16_t port = 21;
@@ -24,6 +25,12 @@ struct FtpAddress {
 };
 // Of "ftp://user:password@host:port/directory/file".
 FtpAddress ParseFtpUrl(const std::string& url);
+
+// Where a page at the `base` address leads to.
+std::string ResolveUrl(const std::string& base, const std::string& reference);
+
+// Which no address may hold.
+bool HasControls(std::string_view text);
 
 // Without the name and the password in it, for logs.
 std::string WithoutLogin(const std::string& url);

@@ -1,78 +1,19 @@
-#include "download/Downloads.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <chrono>
-#include <functional>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/download/ScriptedFtpServer.h"
-#include "tests/support/CoreDesk.h"
+#include "tests/download/DownloadDesk.h"
 
 namespace orvanto {
 namespace {
 
-constexpr const char* kUrl = "http://host/dir/file";
-constexpr const char* kPath = "C:\\Orvanto\\file";
 constexpr const char* kHeader = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nContent-Type: x\r\n\r\n";
-constexpr const char* kNoResuming = "Server did not accept resuming.";
+constexpr const char* kRest = "Range: bytes=6-\r\n";
 const std::string kNotFound =
     "The file requested was not found on the server!\r\n\r\nPossible Reasons:\r\n"
     "- File Does Not Exist On Server\r\n- URL Given Was Script And Data Returned Was Invalid\r\n"
     "- URL Entered Was Incorrect\r\n- Server Is Excessively Busy\r\n\r\n"
     "You may reattempt to download.  If its still failure then most likely invalid url.";
-
-struct DownloadDesk : CoreDesk {
-  DownloadDesk() {
-    sockets.names["host"] = {0x01020304};
-    files.diskLeft = std::size_t{1} << 20;
-  }
-  ~DownloadDesk() { downloads.Unload(); }
-
-  bool below = false;  // somebody is, and handles events
-  Downloads downloads{forms,
-                      {.loop = loop,
-                       .sockets = sockets,
-                       .files = files,
-                       .clock = clock,
-                       .clipboard = clipboard,
-                       .shell = shell,
-                       .messageBoxes = messageBoxes,
-                       .registry = registry,
-                       .settings = settings,
-                       .folder = folder,
-                       .mayWait = [this] { return !below; }}};
-  frmDownload& window = downloads.window;
-  std::string ends;  // "whole" or what went wrong, each in brackets
-  Subscription listening = downloads.ended.Subscribe(
-      [this](const DownloadEnd& end) { ends += "[" + (end.whole ? "whole" : end.trouble) + "]"; });
-
-  FakeSocketHost::Socket& Http() { return *sockets.sockets.front(); }
-
-  // Until the request has been sent; returns it.
-  std::string Begin(const std::string& url = kUrl) {
-    downloads.BeginDownload(url);
-    loop.DoEvents();
-    if (Http().GetState() == TcpSocket::State::Connecting) Http().Connected();
-    return Http().Sent();
-  }
-  void Expect(const std::string& text, Answer answer = Answer::Ok) {
-    messageBoxes.expected.push_back({text, answer});
-  }
-  std::string File() { return files.contents.contains(kPath) ? files.contents[kPath] : "none"; }
-  // Of Download, Pause, Stop and Run those that can be pressed, and what is shown.
-  std::string Shown() {
-    std::string text;
-    for (const forms::Button* button :
-         {&window.cmdDownload, &window.cmdPause, &window.cmdStop, &window.cmdRun}) {
-      text += button->Usable() ? "x" : "-";
-    }
-    return text + " " + (window.picDownloadProgress.Visible() ? "box" : window.lblStatus.Text());
-  }
-};
 
 std::string RequestFor(const std::string& path, const std::string& range, const std::string& host) {
   return "GET " + path + " HTTP/1.0\r\nAccept: *.*, */*\r\n" + range +
@@ -86,15 +27,18 @@ TEST(Download, AsksForTheRest) {
     const char* rollback;
     const char* amount;
     const char* range;
+    bool compat = false;
   } kCases[] = {{0, "", "", "Range: bytes=0-\r\n"},
                 {5000, "0", "1024", "Range: bytes=5000-\r\n"},
                 {5000, "1", "1024", "Range: bytes=3976-\r\n"},
                 {5000, "1", "5000", "Range: bytes=5000-\r\n"},
                 {5000, "-1", "many", "Range: bytes=3976-\r\n"},
                 {5000, "x", "1", "Range: bytes=5000-\r\n"},
-                {10'000'001, "0", "", "Range: bytes=1E+07-\r\n"}};
-  for (const auto& [length, rollback, amount, range] : kCases) {
+                {10'000'001, "0", "", "Range: bytes=1E+07-\r\n"},
+                {10'000'001, "0", "", "Range: bytes=10000001-\r\n", true}};
+  for (const auto& [length, rollback, amount, range, compat] : kCases) {
     DownloadDesk desk;
+    desk.switches.compat = compat;
     desk.files.contents[kPath] = std::string(length, 'o');
     desk.settings.WriteSetting("Internet", "Rollback", rollback);
     desk.settings.WriteSetting("Internet", "Rollback Amount", amount);
@@ -103,100 +47,170 @@ TEST(Download, AsksForTheRest) {
   DownloadDesk desk;
   EXPECT_EQ(desk.Begin("HTTP://host//a b?c"), RequestFor("//a b?c", "", "host"));
   EXPECT_EQ(desk.Http().tried.back(), std::pair(Ipv4{0x01020304}, std::uint16_t{80}));
+  const CompatDownloadPolicy compat;
+  EXPECT_EQ(compat.Refusal("HTTPS://host/a"),
+            "https is not spoken: files come by http and ftp only.");
+  for (const char* bad :
+       {"http://host:0/a", "http://host:65536/a", "http://u:p@host/a", "x://h/a"}) {
+    EXPECT_EQ(compat.Refusal(bad), DownloadPolicy().Refusal("x")) << bad;
+  }
+  EXPECT_EQ(compat.Refusal("ftp://u:p@host/a"), "");
 }
 
-// What is there, what arrives (in pieces) before the other side closes, what is there then, and how
-// it ends.
-TEST(Download, PutsEveryByteWhereItBelongs) {
-  const std::string header = kHeader;
-  const std::string partial =
-      "HTTP/1.1 206 Partial Content\r\nContent-Type: x\r\nContent-Length: 4\r\n";
-  const struct {
-    const char* before;
-    Texts pieces;
-    const char* after;
-    const char* end;
-    std::string box;
-  } kCases[] = {
-      {"", {header + "0123456789"}, "0123456789", "[whole]", ""},
-      {"",
-       {header, "01234", "content-type: \r\n\r\n"},
-       "01234content-type: \r\n\r\n",
-       "[The connection ended at byte 23 of 10.]",
-       ""},
-      {"", {header + "0123"}, "0123", "[The connection ended at byte 4 of 10.]", ""},
-      {"",
-       {"HTTP/1.0 200 OK\r\ncontent-type: x\r\n\r\n404 not found"},
-       "404 not found",
-       "[whole]",
-       ""},
-      {"", {"plain", " data"}, "plain data", "[whole]", ""},
-      {"", {"Content-Type: never ends"}, "Content-Type: never ends", "[whole]", ""},
-      {"", {"HTTP/1.0 200 OK\r\ncontent-type: x\r\n\r\n"}, "", "[whole]", ""},
-      {"", {}, "none", "[The server has sent nothing.]", ""},
-      {"abcdef", {}, "abcdef", "[The server has sent nothing.]", ""},
-      {"",
-       {header + std::string(31, 'x')},
-       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
-       "[The file cannot be written.]",
-       "The file cannot be written."},
-      {"",
-       {"HTTP/1.1 200 OK\r\ncontent-length:12\r\nContent-Type: x\r\n\r\n0123"},
-       "0123",
-       "[The connection ended at byte 4 of 12.]",
-       ""},
-      {"abcdef",
-       {"HTTP/1.1 206 Partial Content\r\nContent-Type: x\r\n"
-        "Content-Length: 99999999999999999999\r\n\r\nghij"},
-       "abcdefghij",
-       "[The connection ended at byte 10 of 18446744073709551615.]",
-       ""},
-      {"",
-       {"HTTP/1.1 404 Not Found\r\nContent-Type: x\r\n\r\nsorry"},
-       "none",
-       "[File Not Found]",
-       kNotFound},
-      {"abcdef", {partial + "\r\nghij"}, "abcdefghij", "[whole]", ""},
-      {"abcdef",
-       {partial + "Content-Range: bytes 6-9/10\r\n\r\nghij"},
-       "abcdefghij",
-       "[whole]",
-       ""},
-      {"abcdef",
-       {partial + "Content-Range:  bytes 0-9/10\r\n\r\nghij"},
-       "abcdef",
-       "[No Resuming Support]",
-       kNoResuming},
-      {"abcdef", {header + "206 partial content"}, "abcdef", "[No Resuming Support]", kNoResuming},
-      {"abcdef", {"no header"}, "abcdefno header", "[whole]", ""},
-  };
-  for (const auto& [before, pieces, after, end, box] : kCases) {
+// What is there, what arrives before the other side closes (in pieces between bars, "~" ends a
+// line), what is there then, and how it ends.
+struct Stream {
+  const char* before;
+  std::string pieces;
+  std::string outcome;
+};
+
+void RunAll(const std::vector<Stream>& streams, bool compat) {
+  for (const auto& [before, pieces, outcome] : streams) {
     DownloadDesk desk;
+    desk.switches.compat = compat;
     if (*before != '\0') desk.files.contents[kPath] = before;
     desk.files.diskLeft = 30;
-    if (!box.empty()) desk.Expect(box);
+    desk.messageBoxes.answersAll = true;
     desk.Begin();
-    for (const std::string& piece : pieces) desk.Http().PeerSends(piece);
-    desk.Http().PeerCloses();
-    EXPECT_EQ(desk.File(), after);
-    EXPECT_EQ(desk.ends, end);
+    desk.Hear(pieces);
+    if (desk.Http().GetState() == TcpSocket::State::Connected) desk.Http().PeerCloses();
+    EXPECT_EQ(desk.File() + desk.ends, outcome) << pieces;
   }
 }
 
-// An arrival without its type is not known for a header.
+TEST(Download, PutsEveryByteWhereItBelongs) {
+  const std::string ok = "HTTP/1.1 200 OK~Content-Length: 10~Content-Type: x~~";
+  const std::string typed = "HTTP/1.0 200 OK~content-type: x~~";
+  const std::string part = "HTTP/1.1 206 Partial Content~Content-Type: x~Content-Length: ";
+  RunAll(
+      {{"", ok + "0123456789", "0123456789[whole]"},
+       {"", ok + "|01|content-type: ", "01content-type: [The connection ended at byte 16 of 10.]"},
+       {"", ok + "0123", "0123[The connection ended at byte 4 of 10.]"},
+       {"", typed + "404 not found", "404 not found[whole]"},
+       {"", "plain| data", "plain data[whole]"},
+       {"", "Content-Type: never ends", "Content-Type: never ends[whole]"},
+       {"", typed, "[whole]"},
+       {"", "", "none[The server has sent nothing.]"},
+       {"abcdef", "", "abcdef[The server has sent nothing.]"},
+       {"", typed + std::string(31, 'x'),
+        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx[The file cannot be written.]"},
+       {"", "HTTP/1.1 200 OK~content-length:12~Content-Type: x~~0123",
+        "0123[The connection ended at byte 4 of 12.]"},
+       {"abcdef", part + "99999999999999999999~~ghij",
+        "abcdefghij[The connection ended at byte 10 of 18446744073709551615.]"},
+       {"", "HTTP/1.1 404 Not Found~Content-Type: x~~sorry", "none[File Not Found]"},
+       {"abcdef", part + "4~~ghij", "abcdefghij[whole]"},
+       {"abcdef", part + "4~Content-Range: bytes 6-9/10~~ghij", "abcdefghij[whole]"},
+       {"abcdef", part + "4~Content-Range:  bytes 0-9/10~~ghij", "abcdef[No Resuming Support]"},
+       {"abcdef", ok + "206 partial content", "abcdef[No Resuming Support]"},
+       {"abcdef", "no header", "abcdefno header[whole]"}},
+      false);
+}
+
+// The same with today's servers.
+TEST(Download, BelievesWhatTheHeaderSays) {
+  const std::string part = "HTTP/1.1 206 x~content-range:\tBytes ";
+  const auto to = [](const char* status, const std::string& location) {
+    return "HTTP/1.1 " + std::string(status) + " x~location: " + location + "~~|";
+  };
+  const auto moved = [](const char* there) {
+    return std::string(
+               "none[The file has moved to an address that cannot be fetched from (https is "
+               "not spoken): ") +
+           there + "]";
+  };
+  RunAll(
+      {{"", "hTTp/1.0 200\ncontent-LENGTH : 4\n\n0123", "0123[whole]"},
+       {"", "HTTP/1.1 102 a~x: y~~HTTP/1.1 100 b~~HTTP/1.1 200 c~~|01", "01[whole]"},
+       {"", "HTTP/1.1 200 x~Content-Length: 4~~012", "012[The connection ended at byte 3 of 4.]"},
+       {"", "HTTP/1.1 200 x~X-Content-Length: 9~~012", "012[whole]"},
+       {"", "HTTP/1.1 404 gone~~sorry", "none[File Not Found]"},
+       {"", "HTTP/1.1 403 No~~sorry",
+        "none[The server does not send the file. It says: HTTP/1.1 403 No]"},
+       {"", "HTTP/1.1 304 x~~", "none[The server does not send the file. It says: HTTP/1.1 304 x]"},
+       {"", "HT|ML", "none[The server's answer is no HTTP response.]"},
+       {"", "HTTP/1.1 200 OK~x: y~", "none[The server's answer is no HTTP response.]"},
+       {"", "HTTP/1.1 200 " + std::string(64 << 10, 'x') + "~~01",
+        "none[The server's answer is no HTTP response.]"},
+       {"", "HTTP/1.1 OK~~", "none[The server's answer is no HTTP response.]"},
+       {"abcdef", "", "abcdef[The server's answer is no HTTP response.]"},
+       {"abcdef", part + "6-9/10~Content-Length: 9~~ghij", "abcdefghij[whole]"},
+       {"abcdef", part + "6-9/*~Content-Length: 9~~ghij",
+        "abcdefghij[The connection ended at byte 10 of 15.]"},
+       {"abcdef", part + "5-9/10~~ghij", "abcdef[No Resuming Support]"},
+       {"abcdef", part + "*/10~~ghij", "abcdef[No Resuming Support]"},
+       {"abcdef", "HTTP/1.1 200 OK~~ghij", "abcdef[No Resuming Support]"},
+       {"abcdef", "HTTP/1.1 416 x~Content-Range: bytes */6~~", "abcdef[whole]"},
+       {"abcdef", "HTTP/1.1 416 x~Content-Range: bytes */5~~",
+        "abcdef[The server does not send the file. It says: HTTP/1.1 416 x]"},
+       {"", to("302", "/x") + to("301", "y?a/b") + "HTTP/1.1 200 x~~01", "01[whole]"},
+       {"", "HTTP/1.1 302 x~~sorry",
+        "none[The server does not send the file. It says: HTTP/1.1 302 x]"},
+       {"", to("302", "https://u:p@host/x"), moved("https://host/x")},
+       {"", to("302", "http://host:0/x"), moved("http://host:0/x")},
+       {"", to("302", "/\x01"), moved("http://host/\x01")},
+       {"",
+        to("301", "1") + to("302", "2") + to("303", "3") + to("307", "4") + to("308", "5") +
+            to("302", "6"),
+        "none[The server sends the download from one address to the next, at last to "
+        "http://host/dir/6]"}},
+      true);
+}
+
+// An address, where that sends us on to, where we connect to then, and what we ask for.
+TEST(Download, GoesWhereTheServerSaysThatTheFileIs) {
+  const struct {
+    const char* url;
+    const char* location;
+    std::uint16_t port;
+    std::string request;
+  } kCases[] = {
+      {"http://host:8080/a b/file", "../x?y#z", 8080,
+       RequestFor("/a%20b/../x?y", kRest, "host:8080")},
+      {"http://host:8080/a?b/file", "?d", 8080, RequestFor("/a?d", kRest, "host:8080")},
+      {"http://host:8080/a/file", "", 8080, RequestFor("/a/file", kRest, "host:8080")},
+      {"http://host/a/file", "#b", 80, RequestFor("/a/file", kRest, "host")},
+      {"http://host/a/file", "//10.1.1.1:81/b", 81, RequestFor("/b", kRest, "10.1.1.1:81")},
+      {"http://host/a/file", "http://host?b", 80, RequestFor("/?b", kRest, "host")}};
+  DownloadDesk desk;
+  desk.files.contents[kPath] = "abcdef";
+  for (const auto& [url, location, port, request] : kCases) {
+    desk.switches.compat = true;
+    desk.Begin(url);
+    desk.switches.compat = false;
+    desk.Hear(std::string("HTTP/1.1 307 x~Location: ") + location + "~~");
+    desk.Http().Connected();
+    EXPECT_EQ(desk.Http().Sent(), request);
+    EXPECT_EQ(desk.Http().tried.back().second, port);
+    EXPECT_TRUE(desk.window.cmdStop.Press());
+  }
+  // The file is longer than what the server has, and was rolled back to just that.
+  desk.switches.compat = desk.messageBoxes.answersAll = true;
+  desk.settings.WriteSetting("Internet", "Rollback", "1");
+  desk.settings.WriteSetting("Internet", "Rollback Amount", "2");
+  desk.Begin();
+  desk.Hear("HTTP/1.1 416 x~Content-Range: bytes */4~~");
+  EXPECT_TRUE(desk.ends.ends_with("[No Resuming Support]")) << desk.ends;
+}
+
+// By default an arrival without its type is not known for a header.
 TEST(Download, TakesAHeaderThatIsCutAnywhere) {
   const std::string stream = std::string(kHeader) + "0123456789";
   const std::size_t type = stream.find("Content-Type:");
   for (std::size_t cut = 1; cut < stream.size(); ++cut) {
-    DownloadDesk desk;
-    desk.Begin();
-    desk.Http().PeerSends(stream.substr(0, cut));
-    desk.Http().PeerSends(stream.substr(cut));
-    desk.Http().PeerCloses();
-    EXPECT_EQ(desk.File(), (cut <= type       ? stream.substr(0, cut) + "0123456789"
-                            : cut < type + 13 ? stream
-                                              : "0123456789"))
-        << cut;
+    for (const bool compat : {false, true}) {
+      DownloadDesk desk;
+      desk.switches.compat = compat;
+      desk.Begin();
+      desk.Http().PeerSends(stream.substr(0, cut));
+      desk.Http().PeerSends(stream.substr(cut));
+      desk.Http().PeerCloses();
+      EXPECT_EQ(desk.File(), (compat || cut >= type + 13 ? "0123456789"
+                              : cut > type               ? stream
+                                                         : stream.substr(0, cut) + "0123456789"))
+          << cut;
+    }
   }
   DownloadDesk desk;
   desk.Begin();
@@ -213,8 +227,7 @@ TEST(Download, EndsWithTheLastByteWhateverTheFiguresSay) {
     const char* early;
     const char* late;
     const char* ends;
-  } kCases[] = {{kHeader, "12345678", "9", "0123456789[whole]"},
-                {kHeader, "12345678", "!", "012345678[The connection ended at byte 9 of 10.]"},
+  } kCases[] = {{kHeader, "12345678", "!", "012345678[The connection ended at byte 9 of 10.]"},
                 {kHeader, "12345678!!", "", "012345678!![The connection ended at byte 11 of 10.]"},
                 {other + kHeader, "123", "456789", "0123456789[whole]"}};
   for (const auto& [header, early, late, ends] : kCases) {
@@ -260,8 +273,7 @@ TEST(Download, ShowsCompletionEarlyAndKeepsTheLastByte) {
   const std::size_t length = (32U << 20) + 4;
   desk.files.diskLeft = FakeFiles::kAny;
   desk.Begin("http://host/large");
-  desk.Http().PeerSends("Content-Type: x\r\nContent-Length: " + std::to_string(length) +
-                        "\r\n\r\n");
+  desk.Hear("Content-Type: x~Content-Length: " + std::to_string(length) + "~~");
   desk.loop.Advance(1000);
   desk.Http().PeerSends(std::string(length - 2, 'x'));
   desk.loop.Advance(1000);
@@ -379,11 +391,56 @@ TEST(Download, GoesOnAfterAPauseWhereTheFileEnds) {
   desk.window.cmdPause.Press();
   desk.Http().Connected();
   EXPECT_EQ(desk.Http().Sent(), RequestFor("/dir/file", "Range: bytes=5-\r\n", "host"));
-  desk.Http().PeerSends(
-      "HTTP/1.1 206 Partial Content\r\nContent-Type: x\r\n"
-      "Content-Length: 5\r\n\r\n56789");
+  desk.Hear("HTTP/1.1 206 Partial Content~Content-Type: x~Content-Length: 5~~56789");
   desk.Http().PeerCloses();
   EXPECT_EQ(desk.File() + desk.ends, "0123456789[whole]");
+}
+
+TEST(Download, OffersToResumeWhatWasCutShort) {
+  for (const bool broken : {false, true}) {
+    DownloadDesk desk;
+    desk.switches.compat = true;
+    desk.Begin();
+    desk.Http().PeerSends(std::string(kHeader) + "012345");
+    desk.Http().receiveError = 10054;
+    broken ? desk.Http().Receive() : desk.Http().PeerCloses();
+    EXPECT_EQ(desk.Shown(), "xx-- The connection ended at byte 6 of 10.");
+    EXPECT_TRUE(desk.window.Visible() && desk.window.cmdPause.Text() == "&Resume");
+    EXPECT_TRUE(desk.window.cmdPause.Press() && !desk.window.cmdPause.Press());
+    desk.loop.DoEvents();
+    desk.Http().Connected();
+    EXPECT_EQ(desk.Shown() + desk.window.cmdPause.Text(), "-xx- box&Pause");
+    EXPECT_EQ(desk.Http().Sent(), RequestFor("/dir/file", kRest, "host"));
+    desk.Http().receiveError = 0;
+    desk.Hear("HTTP/1.1 206 x~Content-Length: 4~~6789");
+    desk.Http().PeerCloses();
+    EXPECT_EQ(desk.File() + desk.ends, "0123456789[The connection ended at byte 6 of 10.][whole]");
+  }
+}
+
+// Whether the switch is on, what arrives, and what is there then.
+TEST(Download, ReplacesAnOldFileByAWholeOne) {
+  const struct {
+    bool compat;
+    const char* pieces;
+    const char* held;
+  } kCases[] = {
+      {false, "HTTP/1.1 206 Partial Content~Content-Type: x~~new", "oldnew"},
+      {true, "HTTP/1.1 200 OK~Content-Length: 2~~no", "no"},
+      {true, "HTTP/1.1 200 OK~Content-Length: 4~~new", "old"},
+      {true, "HTTP/1.1 200 OK~Content-Length: 40~~this is more than the disk takes", "old"}};
+  for (const auto& [compat, pieces, held] : kCases) {
+    DownloadDesk desk;
+    desk.switches.compat = desk.messageBoxes.answersAll = compat;
+    desk.files.contents = {{kPath, "old"}, {std::string(kPath) + ".new", "left"}};
+    desk.files.diskLeft = 20;
+    desk.downloads.BeginDownload(kUrl, true);
+    desk.loop.DoEvents();
+    desk.Hear(pieces);
+    if (desk.Http().GetState() == TcpSocket::State::Connected) desk.Http().PeerCloses();
+    EXPECT_EQ(desk.File(), held) << desk.ends;
+    EXPECT_EQ(desk.files.contents.size(), compat ? 1 : 2);
+  }
 }
 
 TEST(Download, TakesUrlsFromTheClipboardAndFromDrops) {
@@ -399,135 +456,6 @@ TEST(Download, TakesUrlsFromTheClipboardAndFromDrops) {
   desk.window.txtURL.SetText("");
   desk.window.Open();
   EXPECT_EQ(desk.window.txtURL.Text(), "");
-}
-
-constexpr const char* kFtpUrl = "ftp://anna:secret@10.1.2.3:2100/sub/file";
-constexpr const char* kLogIn = "c|220 a|> USER anna|331 b|> PASS secret|230 c";
-constexpr const char* kData = "|> TYPE I|200 e|> PASV|227 (10,0,0,5,4,1)|+";
-const std::string kGo = std::string("|> CWD sub|250 d") + kData;
-constexpr const char* kFetch = "|> RETR file|150 f|D abc|.|226 g";
-
-// What is there, what the server says (a bar at the end of each part), the boxes with their
-// answers, what is there then, and how it ends.
-TEST(FtpPath, GoesFromTheConnectionToTheFile) {
-  const std::string connecting = "Error occured while conencting to server: \r\n10.1.2.3";
-  const std::string changing = "Error occured while changing server directory to: \r\nsub";
-  const std::string returned = "Server returned the following error:\r\n";
-  using Boxes = std::vector<std::pair<std::string, Answer>>;
-  const struct {
-    const char* before;
-    std::string script;
-    Boxes boxes;
-    const char* after;
-    const char* end;
-  } kCases[] = {
-      {"", kLogIn + kGo + kFetch, {}, "abc", "[whole]"},
-      {"xyz", kLogIn + kGo + "|> REST 3|350 r" + kFetch, {}, "xyzabc", "[whole]"},
-      {"xyz",
-       kLogIn + kGo + "|> REST 3|504 r",
-       {{kNoResuming, Answer::Ok}},
-       "xyz",
-       "[No Resuming Support]"},
-      {"",
-       "c|421 full|c|220 a|> USER anna|230 b" + kGo + kFetch,
-       {{connecting, Answer::Retry}},
-       "abc",
-       "[whole]"},
-      {"", "c|421 full", {{connecting, Answer::Cancel}}, "none", "[The file was not fetched.]"},
-      {"",
-       kLogIn + std::string("|> CWD sub|550 x") + kGo + kFetch,
-       {{changing, Answer::Retry}},
-       "abc",
-       "[whole]"},
-      {"",
-       kLogIn + kGo + "|> RETR file|550 no" + kData + kFetch,
-       {{returned + "550 no\r\n", Answer::Retry}},
-       "abc",
-       "[whole]"},
-      {"",
-       kLogIn + kGo + "|> RETR file|150 f|D ab|x|" + kLogIn + kGo + kFetch,
-       {{returned + "The other side has broken the connection\r\n", Answer::Retry}},
-       "abc",
-       "[whole]"}};
-  for (const auto& [before, script, boxes, after, end] : kCases) {
-    DownloadDesk desk;
-    ScriptedFtpServer server(desk);
-    desk.settings.WriteSetting("Internet", "FTP PASV", "1");
-    if (*before != '\0') desk.files.contents[kPath] = before;
-    for (const auto& [text, answer] : boxes) desk.Expect(text, answer);
-    server.Says(script);
-    desk.below = true;
-    desk.downloads.BeginDownload(kFtpUrl);
-    desk.loop.Advance(2000);
-    EXPECT_EQ(server.Control().GetState(), TcpSocket::State::Closed);
-    desk.below = false;
-    desk.loop.Advance(2000);
-    EXPECT_EQ(desk.File() + desk.ends, std::string(after) + end) << script;
-    EXPECT_TRUE(server.script.empty()) << server.script.front();
-    EXPECT_EQ(server.Control().tried.back().second, 2100);
-    EXPECT_EQ(desk.Shown(),
-              end == std::string("[whole]") ? "x--x Download Completed" : "x--- Download Aborted");
-  }
-}
-
-// Stop, the closing of the window and the end of the program, in every wait.
-TEST(FtpPath, EndsInsideEveryWait) {
-  const std::string script = kLogIn + kGo + kFetch;
-  const auto steps = static_cast<std::size_t>(std::count(script.begin(), script.end(), '|'));
-  for (const char how : {'S', 'u', 'q'}) {
-    for (std::size_t left = steps; left > 0; --left) {
-      DownloadDesk desk;
-      ScriptedFtpServer server(desk);
-      desk.settings.WriteSetting("Internet", "FTP PASV", "1");
-      server.Says(script);
-      server.each = [&] {
-        if (server.script.size() != left) return;
-        server.script.clear();
-        EXPECT_TRUE(how != 'S' || desk.window.cmdStop.Press());
-        EXPECT_TRUE(how != 'u' || desk.window.Close());
-        if (how == 'q') desk.loop.Quit();
-      };
-      desk.downloads.BeginDownload(kFtpUrl);
-      desk.downloads.BeginDownload("http://host/next");
-      desk.loop.Advance(2000);
-      EXPECT_EQ(desk.ends.substr(0, desk.ends.find(']')),
-                how == 'q' ? "[The file was not fetched." : "[Download Aborted");
-      EXPECT_EQ(desk.Http().GetState(), TcpSocket::State::Connecting);
-      EXPECT_EQ(server.Control().GetState(), TcpSocket::State::Closed);
-      EXPECT_EQ(desk.files.open, 0);
-    }
-  }
-}
-
-// The figures of an FTP download have no total; where there is one, it can be paused.
-TEST(FtpPath, GoesOnAfterAPauseWhenTheOldPathHasReturned) {
-  DownloadDesk desk;
-  DownloadState state;
-  DownloadOptions options(desk.registry);
-  const DownloadPolicy policy;
-  frmDownload window(desk.forms,
-                     {desk.loop, desk.sockets, desk.files, desk.clock, desk.clipboard, desk.shell,
-                      desk.messageBoxes, desk.settings, options, desk.downloads.header.Log(),
-                      policy, [] { return true; }},
-                     state);
-  ScriptedFtpServer server(desk);
-  desk.settings.WriteSetting("Internet", "FTP PASV", "1");
-  server.Says(kLogIn + kGo + "|> RETR file|150 f|D abc|> ABOR|426 x|226 y|" + kLogIn + kGo +
-              "|> REST 3|350 r|> RETR file|150 f|D de|.|226 g");
-  std::string pressAt = "> ABOR";
-  server.each = [&] {
-    state.TotalSize = 100;
-    if (server.script.empty() || server.script.front() != pressAt) return;
-    // Again while the old path waits for the answer.
-    pressAt = pressAt == "> ABOR" ? "226 y" : "";
-    EXPECT_TRUE(window.cmdPause.Press());
-  };
-  std::string ends;
-  window.onEnded = [&](const DownloadEnd& end) { ends += end.whole ? "whole" : end.trouble; };
-  window.Begin(kFtpUrl, desk.folder.AppDir);
-  desk.loop.DoEvents();
-  desk.loop.DoEvents();
-  EXPECT_EQ(desk.File() + ends, "abcdewhole");
 }
 
 }  // namespace

@@ -1,50 +1,77 @@
-"""The FTP server with the clients that people have, in a network of its own (own-network)."""
+"""The FTP server with the clients that people have, as they come, in a network of its own
+(own-network)."""
 import os
 import subprocess
 import unittest
 
 from support import HomeTest
 
-HOST = "127.0.0.1"
-# What makes lftp ask for no more than the server answers.
-LFTP = "set ftp:passive-mode off; " + "".join(
-    f"set ftp:{name} no; " for name in
-    "ssl-allow use-feat use-mdtm use-size use-allo use-site-utime use-site-utime2 use-site-chmod".split())
+URL = "ftp://anna:secret@127.0.0.1/"
+LFTP = "lftp -u anna,secret ftp://127.0.0.1 -e "
+NCFTP = "-u anna -p secret 127.0.0.1"
+
+
+def typed(client, commands):
+    return f"printf 'user anna secret\\nbinary\\nprompt\\n{commands}quit\\n' | {client} 127.0.0.1"
+
+
+# Each lists, fetches "big" as "got" and stores "up" as "new", if it can.
+USES = (
+    f"curl -sS {URL}; curl -sS {URL}big -o got; curl -sST up {URL}new",
+    f"curl -sSP - {URL}; curl -sSP - {URL}big -o got; curl -sSP - -T up {URL}new",
+    f"wget -q --no-remove-listing {URL}; cat .listing; wget -q {URL}big -O got",
+    f"wget -q --no-passive-ftp {URL}big; truncate -s 9999 big; wget -qc {URL}big; ls -l; mv big got",
+    LFTP + "'ls; get big -o got; put up -o new; bye'",
+    LFTP + "'set ftp:passive-mode off; ls; get big -o got; put up -o new; bye'",
+    LFTP + "'mirror . tree; bye'; ls -l tree; mv tree/big got",
+    typed("tnftp -n", "ls\\nget big got\\nput up new\\n"),
+    typed("tnftp -nA", "ls\\nget big got\\nput up new\\n"),
+    typed("inetutils-ftp -n", "ls\\nget big got\\nput up new\\n"),
+    f"ncftpls -l {URL}; ncftpget {NCFTP} . /big; mv big got; ncftpput -c {NCFTP} new <up",
+)
+# Each deletes what begins with "a", and tries to delete a folder with all that is in it.
+DELETES = (
+    LFTP + "'rm -r sub; glob rm a*; bye'",
+    f"printf 'open {NCFTP}\\nrm -r sub\\nrm a*\\nquit\\n' | ncftp",
+    typed("inetutils-ftp -n", "cd sub\\nmdelete a*\\n"),
+    typed("tnftp -n", "cd sub\\nmdelete a*\\n"),
+)
 
 
 class Ftp(HomeTest):
-    def client(self, *command, typed=""):
-        done = subprocess.run(command, input=typed.encode(), capture_output=True, timeout=60,
-                              check=False, cwd=self.scratch.name)
-        return done.stdout + done.stderr
-
     def test_stock_clients_list_fetch_store_and_delete(self):
         home = self.home()
-        for name, value in (("Inet_ServerOn", "1"), ("Inet_ServerPort", "6000")):
-            self.orvanto(home, "set", "General", name, value)
-        process = self.start(home, ftp_port="22")
-        scripts = home / "scripts"
-        big = os.urandom(100 << 20)
-        (scripts / "big").write_bytes(big)
-        local = self.home("local")
-        (local / "up").write_bytes(big)
-        url = f"ftp://anna:x@{HOST}:22/"
-        curl = ("curl", "-sS", "--disable-eprt", "--ignore-content-length", "-P", "-")
-        lftp = ("lftp", "-u", "anna,x", f"ftp://{HOST}:22", "-e")
-        typed = f"user anna x\nbinary\nls\nget big {local}/ftp\nput {local}/up ftp\ndelete ftp\nquit\n"
-        for name, listing, fetched, stored in (
-                ("curl", self.client(*curl, url), self.client(*curl, url + "big"),
-                 self.client(*curl, "-T", local / "up", url + "curl")),
-                ("lftp", self.client(*lftp, LFTP + "ls; bye"),
-                 self.client(*lftp, LFTP + "cat big; bye"),
-                 self.client(*lftp, LFTP + f"put {local}/up -o lftp; bye"))):
-            self.assertIn(b"-rwx------ 1 user group 104857600 ", listing)
-            # Not assertEqual, which would print them.
-            self.assertTrue(fetched == big, name)
-            self.assertTrue((scripts / name).read_bytes() == big, stored)
-        self.assertIn(b" 104857600 ", self.client("inetutils-ftp", "-n", HOST, "22", typed=typed))
-        self.assertTrue((local / "ftp").read_bytes() == big)
-        self.assertFalse((scripts / "ftp").exists())
+        for name, value in (("ServerOn", "1"), ("ServerPort", "6000"), ("Compat", "1"),
+                            ("Strict", "1"), ("Passwd_Required", "1"), ("Passwd", "secret")):
+            self.orvanto(home, "set", "General", "Inet_" + name, value)
+        process = self.start(home, ftp_port=None)
+        scripts, local = home / "scripts", self.home("local")
+        (scripts / "sub").mkdir()
+        for file in ("big", "sub/a1"):
+            (scripts / file).write_bytes(os.urandom(10 << 20))
+        (local / "up").write_bytes(os.urandom(9 << 20))
+
+        def use(client):
+            return subprocess.run(["timeout", "60", "sh", "-c", client], capture_output=True,
+                                  check=False, cwd=local, env={**os.environ, "HOME": local})
+
+        for client in USES:
+            with self.subTest(client):
+                (scripts / "new").write_bytes(bytes(10 << 20))  # longer than what replaces it
+                done = use(client)
+                self.assertIn(b" 10485760 ", done.stdout, done.stderr)
+                # Not assertEqual, which would print them.
+                self.assertTrue((local / "got").read_bytes() == (scripts / "big").read_bytes())
+                if "new" in client:
+                    stored = (scripts / "new").read_bytes()
+                    self.assertTrue(stored == (local / "up").read_bytes(), done.stderr)
+                (local / "got").unlink()
+        for client in DELETES:
+            with self.subTest(client):
+                (scripts / "a2").write_bytes(b"")
+                output = use(client)
+                self.assertEqual(set(os.listdir(scripts)), {"big", "new", "sub"}, output)
+                self.assertTrue((scripts / "sub/a1").exists())
         self.assertIn("User anna logged out.", self.stop(process))
 
 
