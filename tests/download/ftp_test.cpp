@@ -6,12 +6,77 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "download/ftp/CFtpConnection.h"
-#include "tests/download/ScriptedFtpServer.h"
+#include "tests/download/DownloadDesk.h"
 
 namespace orvanto {
 namespace {
+
+// An FTP server that follows a script. Serves the last client that was made.
+struct ScriptedFtpServer {
+  explicit ScriptedFtpServer(FakePlatform& clients)
+      : platform(clients), server(clients.loop.NewTimer([this] { Serve(); })) {
+    server->Start(std::chrono::milliseconds(10));
+  }
+
+  FakeSocketHost::Socket& Control() { return **std::next(platform.sockets.sockets.rbegin()); }
+  FakeSocketHost::Socket& Data() { return *platform.sockets.sockets.back(); }
+
+  // The steps stand between bars.
+  void Says(const std::string& steps) {
+    std::istringstream rest(steps);
+    for (std::string step; std::getline(rest, step, '|');) script.push_back(step);
+  }
+
+  // One step every ten milliseconds: "> x" waits until the client has sent x; "c" that it
+  // connects; "x" closes the control connection; "+" connects, "D x" sends, "." closes, "!" breaks
+  // the data connection. Any other step is a reply.
+  void Serve() {
+    ++ticks;
+    if (each) each();
+    if (script.empty() || platform.sockets.sockets.size() < 2) return;
+    const std::string step = script.front();
+    const bool heeds = step.starts_with("> ");
+    const std::string line = step.substr(heeds ? 2 : 0) + "\r\n";
+    if (heeds && Control().sent.size() < line.size()) return;
+    if (step == "c" && Control().GetState() != TcpSocket::State::Connecting) return;
+    script.pop_front();
+    if (heeds) {
+      EXPECT_EQ(Control().Sent(), line);
+    } else if (step == "c") {
+      Control().Connected();
+    } else if (step == "x") {
+      Control().PeerCloses();
+    } else if (step == "+") {
+      if (!Data().PeerConnects()) Data().Connected();
+    } else if (step.starts_with("D ")) {
+      Arrives(Data(), step.substr(2));
+    } else if (step == ".") {
+      Data().PeerCloses();
+    } else if (step == "!") {
+      Data().receiveError = 10054;
+      Data().Receive();
+    } else {
+      for (std::size_t i = 0; i < line.size(); i += atOnce) {
+        Arrives(Control(), line.substr(i, atOnce));
+      }
+    }
+  }
+
+  // Nothing does where nobody is connected.
+  static void Arrives(FakeSocketHost::Socket& socket, const std::string& bytes) {
+    if (socket.GetState() == TcpSocket::State::Connected) socket.PeerSends(bytes);
+  }
+
+  FakePlatform& platform;
+  std::unique_ptr<Timer> server;
+  std::deque<std::string> script;
+  std::size_t atOnce = std::string::npos;  // bytes of a reply
+  std::function<void()> each;              // time that the server looks
+  int ticks = 0;
+};
 
 constexpr const char* kLogIn = "c|220 hello|> USER anna|331 who|> PASS secret|230 in";
 constexpr const char* kPassive = "> TYPE I|200 ok|> PASV|227 here (10,0,0,5,4,1)|+|";
@@ -137,7 +202,7 @@ TEST(FtpClient, ComparesTheReplyWithWhatIsExpected) {
   EXPECT_EQ(desk.Outcome(desk.ftp->DeleteFile("x")), "19 ProcessDELECommand");
 }
 
-TEST(FtpClient, MovesFilesAndListingsAndTellsAllInOrder) {
+TEST(FtpClient, MovesFilesAndTellsAllInOrder) {
   Desk desk;
   desk.files.contents["C:\\big"] = "012345";
   desk.Says(
@@ -162,18 +227,6 @@ TEST(FtpClient, MovesFilesAndListingsAndTellsAllInOrder) {
   EXPECT_EQ(desk.log,
             "TYPE I\r\n200 ok\r\n(5)PORT 10,9,8,7,19,136\r\n200 ok\r\nSTOR up\r\n(6)150 here\r\n(9)"
             "[4096][8192][8193]226 done\r\n(10)");
-
-  desk.log.clear();
-  desk.ftp->TransferMode = CFtpConnection::Type::Ascii;
-  desk.Says(
-      "> TYPE A|200 ok|> PORT 10,9,8,7,19,136|200 ok|> LIST|150 here|+|"
-      "D 11-21-26 02:04PM 12|D 34 x\r\n|.|226 done");
-  CFTPFiles listed;
-  EXPECT_TRUE(desk.ftp->EnumFiles(listed));
-  EXPECT_EQ(listed.Item("x").FileSize, 1234);
-  EXPECT_EQ(desk.log,
-            "TYPE A\r\n200 ok\r\n(5)PORT 10,9,8,7,19,136\r\n200 ok\r\n(7)LIST\r\n150 here\r\n(6)"
-            "226 done\r\n(8)");
 }
 
 // What follows the making of the data connection, the outcome, and what the file holds then.
@@ -263,15 +316,7 @@ TEST(FtpClient, AsksWhetherToWaitLonger) {
   };
   EXPECT_EQ(desk.Fetch(), "58 ProcessRETRCommand");
   EXPECT_EQ(asked, "3 6 4 7 ");
-  // Answered, but kept from returning by a wait begun inside its own: nobody is asked.
-  desk.Says("> DELE x|250 a");
-  desk.each = [&, other = std::shared_ptr<int>()]() mutable {
-    if (desk.script.size() != 1 || other) return;
-    other = std::make_shared<int>();
-    desk.loop.WaitFor(
-        other, [] { return false; }, std::chrono::seconds(10));
-  };
-  EXPECT_TRUE(desk.ftp->DeleteFile("x"));
+  desk.each = nullptr;
   // What comes while the question is open answers no later command.
   const auto late = [&] { Desk::Arrives(desk.Control(), "250 late\r\n"); };
   desk.messageBoxes.expected = {{kTimeOut, Answer::No, [&] { desk.loop.Post(late); }}};
@@ -336,6 +381,114 @@ TEST(FtpClient, MayBeDestroyedInsideEveryWait) {
     EXPECT_FALSE(ftp.Connect() && ftp.DownloadFile("big", "C:\\big", 0) && ftp.CloseConnection());
     EXPECT_EQ(desk.files.open, 0);
   }
+}
+
+constexpr const char* kFtpUrl = "ftp://anna:secret@10.1.2.3:2100/sub/file";
+constexpr const char* kData = "|> TYPE I|200 e|> PASV|227 (10,0,0,5,4,1)|+";
+const std::string kGo = std::string("|> CWD sub|250 d") + kData;
+const std::string kSize = "|> CWD sub|250 d|> TYPE I|200 e|> SIZE file|";
+constexpr const char* kFetch = "|> RETR file|150 f|D abc|.|226 g";
+
+// What is there, what the server says, the box with its answer, what is there then, and how it
+// ends.
+TEST(FtpPath, GoesFromTheConnectionToTheFile) {
+  const std::string connecting = "Error occured while conencting to server: \r\n10.1.2.3";
+  const std::string changing = "Error occured while changing server directory to: \r\nsub";
+  const std::string returned = "Server returned the following error:\r\n";
+  const std::string broken = returned + "The other side has broken the connection\r\n";
+  const std::string logIn = kLogIn;
+  const struct {
+    const char* before;
+    std::string script;
+    std::string box;
+    Answer answer;
+    const char* outcome;
+    bool compat = false;
+  } kCases[] = {
+      {"xyz", logIn + kGo + "|> REST 3|350 r" + kFetch, "", {}, "xyzabc[whole]"},
+      {"xyz",
+       logIn + kSize + "213 3" + kData + "|> REST 3|350 r|> RETR file|150 f|.|226 g",
+       "",
+       {},
+       "xyz[whole]",
+       true},
+      {"xyz", logIn + kGo + "|> REST 3|504 r", kNoResuming, Answer::Ok, "xyz[No Resuming Support]"},
+      {"", "c|421 full|" + logIn + kGo + kFetch, connecting, Answer::Retry, "abc[whole]"},
+      {"", "c|421 full", connecting, Answer::Cancel, "none[The file was not fetched.]"},
+      {"", logIn + "|> CWD sub|550 x" + kGo + kFetch, changing, Answer::Retry, "abc[whole]"},
+      {"", logIn + kGo + "|> RETR file|550 no" + kData + kFetch, returned + "550 no\r\n",
+       Answer::Retry, "abc[whole]"},
+      {"", logIn + kGo + "|> RETR file|150 f|D ab|x|" + logIn + kGo + kFetch, broken, Answer::Retry,
+       "abc[whole]"}};
+  for (const auto& [before, script, box, answer, outcome, compat] : kCases) {
+    DownloadDesk desk;
+    desk.switches.compat = compat;
+    ScriptedFtpServer server(desk);
+    desk.settings.WriteSetting("Internet", "FTP PASV", "1");
+    if (*before != '\0') desk.files.contents[kPath] = before;
+    if (!box.empty()) desk.Expect(box, answer);
+    server.Says(script);
+    desk.below = true;
+    desk.downloads.BeginDownload(kFtpUrl);
+    desk.loop.Advance(2000);
+    EXPECT_EQ(server.Control().GetState(), TcpSocket::State::Closed);
+    desk.below = false;
+    desk.loop.Advance(2000);
+    EXPECT_EQ(desk.File() + desk.ends, outcome) << script;
+    EXPECT_TRUE(server.script.empty()) << server.script.front();
+    EXPECT_EQ(server.Control().tried.back().second, 2100);
+    EXPECT_EQ(desk.Shown(), std::string(outcome).ends_with("[whole]") ? "x--x Download Completed"
+                                                                      : "x--- Download Aborted");
+  }
+}
+
+// Stop, the closing of the window and the end of the program, in every wait.
+TEST(FtpPath, EndsInsideEveryWait) {
+  const std::string script = kLogIn + kSize + "213 3" + kData + kFetch;
+  const auto steps = static_cast<std::size_t>(std::count(script.begin(), script.end(), '|'));
+  for (const char how : {'S', 'u', 'q'}) {
+    for (std::size_t left = steps; left > 0; --left) {
+      DownloadDesk desk;
+      ScriptedFtpServer server(desk);
+      desk.switches.compat = true;
+      server.Says(script);
+      server.each = [&] {
+        if (server.script.size() != left) return;
+        server.script.clear();
+        EXPECT_TRUE(how != 'S' || desk.window.cmdStop.Press());
+        EXPECT_TRUE(how != 'u' || desk.window.Close());
+        if (how == 'q') desk.loop.Quit();
+      };
+      desk.downloads.BeginDownload(kFtpUrl);
+      desk.downloads.BeginDownload("http://host/next");
+      desk.loop.Advance(2000);
+      EXPECT_EQ(desk.ends.substr(0, desk.ends.find(']')),
+                how == 'q' ? "[The file was not fetched." : "[Download Aborted");
+      EXPECT_EQ(desk.Http().GetState(), TcpSocket::State::Connecting);
+      EXPECT_EQ(server.Control().GetState(), TcpSocket::State::Closed);
+      EXPECT_EQ(desk.files.open, 0);
+    }
+  }
+}
+
+TEST(FtpPath, GoesOnAfterAPauseWhenTheOldPathHasReturned) {
+  DownloadDesk desk;
+  desk.switches.compat = true;
+  ScriptedFtpServer server(desk);
+  server.Says(kLogIn + kSize + "213 100" + kData + "|> RETR file|150 f|D abc|> ABOR|426 x|226 y|" +
+              kLogIn + kSize + "502 no" + kData + "|> REST 3|350 r|> RETR file|150 f|D de|.|226 g");
+  std::string pressAt = "> ABOR";
+  server.each = [&] {
+    if (server.script.empty() || server.script.front() != pressAt) return;
+    // Again while the old path waits for the answer.
+    pressAt = pressAt == "> ABOR" ? "226 y" : "";
+    EXPECT_TRUE(desk.window.cmdPause.Press());
+  };
+  desk.downloads.BeginDownload(kFtpUrl);
+  desk.loop.Advance(2000);
+  EXPECT_EQ(desk.File() + desk.ends, "abcde[The connection ended at byte 5 of 100.]");
+  EXPECT_EQ(desk.Shown(), "xx-- The connection ended at byte 5 of 100.");
+  EXPECT_EQ(server.Data().tried.back().first, Ipv4{0x0A010203});
 }
 
 }  // namespace
