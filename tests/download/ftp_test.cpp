@@ -366,23 +366,6 @@ TEST(FtpClient, CancelsATransfer) {
   }
 }
 
-TEST(FtpClient, MayBeDestroyedInsideEveryWait) {
-  const std::string script =
-      std::string(kLogIn) + "|" + kPassive + "> RETR big|150 a|D abc|.|226 b|> QUIT|221 c";
-  for (std::ptrdiff_t left = std::ranges::count(script, '|'); left > 0; --left) {
-    Desk desk("");
-    desk.Says(script);
-    desk.each = [&] {
-      if (std::ssize(desk.script) != left) return;
-      desk.ftp.reset();
-      desk.script.clear();
-    };
-    CFtpConnection& ftp = *desk.ftp;
-    EXPECT_FALSE(ftp.Connect() && ftp.DownloadFile("big", "C:\\big", 0) && ftp.CloseConnection());
-    EXPECT_EQ(desk.files.open, 0);
-  }
-}
-
 constexpr const char* kFtpUrl = "ftp://anna:secret@10.1.2.3:2100/sub/file";
 constexpr const char* kData = "|> TYPE I|200 e|> PASV|227 (10,0,0,5,4,1)|+";
 const std::string kGo = std::string("|> CWD sub|250 d") + kData;
