@@ -370,6 +370,7 @@ constexpr const char* kFtpUrl = "ftp://anna:secret@10.1.2.3:2100/sub/file";
 constexpr const char* kData = "|> TYPE I|200 e|> PASV|227 (10,0,0,5,4,1)|+";
 const std::string kGo = std::string("|> CWD sub|250 d") + kData;
 const std::string kSize = "|> CWD sub|250 d|> TYPE I|200 e|> SIZE file|";
+const std::string kActive = "|> CWD sub|250 d|> TYPE I|200 e|> PORT 10,9,8,7,19,136|200 p";
 constexpr const char* kFetch = "|> RETR file|150 f|D abc|.|226 g";
 
 // What is there, what the server says, the box with its answer, what is there then, and how it
@@ -387,8 +388,10 @@ TEST(FtpPath, GoesFromTheConnectionToTheFile) {
     Answer answer;
     const char* outcome;
     bool compat = false;
+    const char* passive = "1";
   } kCases[] = {
       {"xyz", logIn + kGo + "|> REST 3|350 r" + kFetch, "", {}, "xyzabc[whole]"},
+      {"", logIn + kActive + "|> RETR file|+|150 f|D abc|.|226 g", "", {}, "abc[whole]", false, ""},
       {"xyz",
        logIn + kSize + "213 3" + kData + "|> REST 3|350 r|> RETR file|150 f|.|226 g",
        "",
@@ -403,11 +406,11 @@ TEST(FtpPath, GoesFromTheConnectionToTheFile) {
        Answer::Retry, "abc[whole]"},
       {"", logIn + kGo + "|> RETR file|150 f|D ab|x|" + logIn + kGo + kFetch, broken, Answer::Retry,
        "abc[whole]"}};
-  for (const auto& [before, script, box, answer, outcome, compat] : kCases) {
+  for (const auto& [before, script, box, answer, outcome, compat, passive] : kCases) {
     DownloadDesk desk;
     desk.switches.compat = compat;
     ScriptedFtpServer server(desk);
-    desk.settings.WriteSetting("Internet", "FTP PASV", "1");
+    desk.settings.WriteSetting("Internet", "FTP PASV", passive);
     if (*before != '\0') desk.files.contents[kPath] = before;
     if (!box.empty()) desk.Expect(box, answer);
     server.Says(script);
@@ -420,8 +423,10 @@ TEST(FtpPath, GoesFromTheConnectionToTheFile) {
     EXPECT_EQ(desk.File() + desk.ends, outcome) << script;
     EXPECT_TRUE(server.script.empty()) << server.script.front();
     EXPECT_EQ(server.Control().tried.back().second, 2100);
-    EXPECT_EQ(desk.Shown(), std::string(outcome).ends_with("[whole]") ? "x--x Download Completed"
-                                                                      : "x--- Download Aborted");
+    const bool whole = std::string(outcome).ends_with("[whole]");
+    EXPECT_EQ(desk.Shown(), whole ? "x--x Download Completed" : "x--- Download Aborted");
+    const std::string& log = desk.downloads.header.txtHeader.Text();
+    EXPECT_EQ(log.ends_with("226 g\r\nFTP_TRANSFER_COMLETED\r\n"), whole) << log;
   }
 }
 
