@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <deque>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <utility>
+#include <map>
+#include <regex>
 
 #include "download/ftp/CFtpConnection.h"
 #include "tests/download/DownloadDesk.h"
@@ -24,10 +21,20 @@ struct ScriptedFtpServer {
   FakeSocketHost::Socket& Control() { return **std::next(platform.sockets.sockets.rbegin()); }
   FakeSocketHost::Socket& Data() { return *platform.sockets.sockets.back(); }
 
-  // The steps stand between bars.
+  // The steps stand between bars; a word in capitals is those that it stands for.
   void Says(const std::string& steps) {
+    static const std::map<std::string, const char*> words{
+        {"LOGIN", "c|220 hello|> USER anna|331 who|> PASS secret|230 in"},
+        {"SUB", "> CWD sub|250 d"},
+        {"TYPE", "> TYPE I|200 ok"},
+        {"PASV", "> PASV|227 here (10,0,0,5,4,1)|+"},
+        {"PORT", "> PORT 10,9,8,7,19,136|200 p"},
+        {"FETCH", "> RETR file|150 f|D abc|.|226 g"},
+        {"EMPTY", "> RETR file|150 f|.|226 g"}};
     std::istringstream rest(steps);
-    for (std::string step; std::getline(rest, step, '|');) script.push_back(step);
+    for (std::string step; std::getline(rest, step, '|');) {
+      words.contains(step) ? Says(words.at(step)) : script.push_back(step);
+    }
   }
 
   // One step every ten milliseconds: "> x" waits until the client has sent x; "c" that it
@@ -78,14 +85,12 @@ struct ScriptedFtpServer {
   int ticks = 0;
 };
 
-constexpr const char* kLogIn = "c|220 hello|> USER anna|331 who|> PASS secret|230 in";
-constexpr const char* kPassive = "> TYPE I|200 ok|> PASV|227 here (10,0,0,5,4,1)|+|";
 constexpr const char* kTimeOut =
     "A time-out occurred while communicating with the server.The server took too long to "
     "respond.\r\n\r\nWould you like to wait for server response?";
 
 struct Desk : FakePlatform, ScriptedFtpServer {
-  explicit Desk(const std::string& begin = kLogIn)
+  explicit Desk(const std::string& begin = "")
       : ScriptedFtpServer(static_cast<FakePlatform&>(*this)) {
     ftp = std::make_unique<CFtpConnection>(
         CFtpConnection::Services{loop, sockets, files, clock, messageBoxes});
@@ -103,23 +108,24 @@ struct Desk : FakePlatform, ScriptedFtpServer {
     };
     ftp->UploadProgress = ftp->DownloadProgress;
     ftp->ReplyMessage = [this](const std::string& lines) { log += lines; };
-    begin == kLogIn ? LogIn() : Says(begin);
+    begin.empty() ? LogIn() : Says(begin);
   }
   Desk& Says(const std::string& steps) {
     ScriptedFtpServer::Says(steps);
     return *this;
   }
   Desk& LogIn() {
-    EXPECT_TRUE(Says(kLogIn).ftp->Connect());
+    EXPECT_TRUE(Says("LOGIN").ftp->Connect());
     log.clear();
     return *this;
   }
 
-  // What became of a method: the error's number and source.
+  // What became of a method: the error's number and source, of ProcessXCommand the X.
   std::string Outcome(bool succeeded) const {
     const std::string source = ftp->GetFtpErrorSource();
     if (succeeded) return "true" + source;
-    return std::to_string(ftp->FtpGetLastError()) + " " + source.substr(source.find('.') + 1);
+    return std::to_string(ftp->FtpGetLastError()) + " " +
+           std::regex_replace(source, std::regex(".*[.](Process)?(.*?)(Command)?$"), "$2");
   }
   std::string Fetch(std::uint64_t offset = 0) {
     return Outcome(ftp->DownloadFile("big", "C:\\big", offset));
@@ -137,9 +143,9 @@ TEST(FtpClient, LogsIn) {
       {"anna x", "120 soon|220 hello|> USER anna|230 in", "true01234"},
       {" ", "220 a|> USER anonymous|331 b|> PASS anonymous@example.com|230 c", "true01234"},
       {"anna ", "220 hello", "62 Connect0123"},
-      {"anna x", "220 hello|> USER anna|332 who", "39 ProcessUSERCommand0123"},
-      {"anna x", "220 hello|> USER anna|331 who|> PASS x|202 in", "0 ProcessPASSCommand0123"},
-      {"anna x\r\nNOOP", "220 hello|> USER anna|331 who", "48 ProcessPASSCommand0123"},
+      {"anna x", "220 hello|> USER anna|332 who", "39 USER0123"},
+      {"anna x", "220 hello|> USER anna|331 who|> PASS x|202 in", "0 PASS0123"},
+      {"anna x\r\nNOOP", "220 hello|> USER anna|331 who", "48 PASS0123"},
       {"anna x", "421 full|x", "41 Connect012"},
       {"anna x", "x", "9 Connect012"}};
   for (const auto& [who, script, outcome] : kCases) {
@@ -154,7 +160,7 @@ TEST(FtpClient, LogsIn) {
       EXPECT_EQ(desk.log.find("PASS x"), std::string::npos);
     }
   }
-  Desk unknown("");
+  Desk unknown("nobody");
   unknown.ftp->FtpServer = "nowhere";
   EXPECT_EQ(unknown.Outcome(unknown.ftp->Connect()), "15 Connect");
 }
@@ -182,7 +188,7 @@ TEST(FtpClient, ComparesTheReplyWithWhatIsExpected) {
       desk.LogIn().Says(script).script.back() = code;
       const std::string verb = std::string(script).substr(std::string(script).rfind('>') + 2);
       EXPECT_EQ(desk.Outcome(method(*desk.ftp)),
-                number + " Process" + verb.substr(0, verb.find_first_of(" |")) + "Command");
+                number + " " + verb.substr(0, verb.find_first_of(" |")));
     }
   }
   Desk desk;
@@ -193,21 +199,19 @@ TEST(FtpClient, ComparesTheReplyWithWhatIsExpected) {
   EXPECT_EQ(desk.ftp->CurrentDirectory(), "/a \"b\"/c");
   EXPECT_TRUE(desk.ftp->SetParentAsCurrentDirectory() && desk.ftp->SetParentAsCurrentDirectory());
   EXPECT_EQ(desk.ftp->CurrentDirectory(), "/");
-  EXPECT_EQ(desk.Outcome(desk.ftp->RenameFile("x", "y")), "54 ProcessRNFRCommand");
+  EXPECT_EQ(desk.Outcome(desk.ftp->RenameFile("x", "y")), "54 RNFR");
   EXPECT_EQ(desk.ftp->GetLastServerResponse(), "550 x\r\n");
   EXPECT_TRUE(desk.Says("> PWD|257 \"/b").ftp->GetCurrentDirectory());
   EXPECT_EQ(desk.ftp->CurrentDirectory(), "/b");
   EXPECT_TRUE(desk.Says("> ABOR|225 x").ftp->CancelTransfer());
   EXPECT_TRUE(desk.Says("> QUIT|221 x").ftp->CloseConnection());
-  EXPECT_EQ(desk.Outcome(desk.ftp->DeleteFile("x")), "19 ProcessDELECommand");
+  EXPECT_EQ(desk.Outcome(desk.ftp->DeleteFile("x")), "19 DELE");
 }
 
 TEST(FtpClient, MovesFilesAndTellsAllInOrder) {
   Desk desk;
   desk.files.contents["C:\\big"] = "012345";
-  desk.Says(
-      "> TYPE I|200 ok|> PASV|227 here (10,0,0,5,4,1)|+|> REST 4|350 ok|> RETR big|"
-      "D abc|150 here\r\n226 done|D de|.");
+  desk.Says("TYPE|PASV|> REST 4|350 ok|> RETR big|D abc|150 here\r\n226 done|D de|.");
   EXPECT_EQ(desk.Fetch(4), "true");
   EXPECT_EQ(desk.files.contents["C:\\big"], "0123abcde");
   EXPECT_EQ(desk.Data().tried.back(), std::pair(Ipv4{0x0A000005}, std::uint16_t{1025}));
@@ -220,76 +224,69 @@ TEST(FtpClient, MovesFilesAndTellsAllInOrder) {
   desk.log.clear();
   desk.ftp->PassiveMode = false;
   desk.files.contents["C:\\up"] = std::string(8192 + 1, 'u');
-  desk.Says("> TYPE I|200 ok|> PORT 10,9,8,7,19,136|200 ok|> STOR up|+|150 here|226 done");
+  desk.Says("TYPE|PORT|> STOR up|+|150 here|226 done");
   EXPECT_TRUE(desk.ftp->UploadFile("C:\\up", "up"));
   EXPECT_EQ(desk.Data().sent, desk.files.contents["C:\\up"]);
   EXPECT_EQ(desk.Data().pieces, 3);
   EXPECT_EQ(desk.log,
-            "TYPE I\r\n200 ok\r\n(5)PORT 10,9,8,7,19,136\r\n200 ok\r\nSTOR up\r\n(6)150 here\r\n(9)"
+            "TYPE I\r\n200 ok\r\n(5)PORT 10,9,8,7,19,136\r\n200 p\r\nSTOR up\r\n(6)150 here\r\n(9)"
             "[4096][8192][8193]226 done\r\n(10)");
 }
 
-// What follows the making of the data connection, the outcome, and what the file holds then.
+// What the server says, the outcome, and what the file holds then.
 TEST(FtpClient, TheFinalReplyDecides) {
-  const char* const kCases[][3] = {{"150 a|D abc|.|226 b", "true", "abc"},
-                                   {".|125 a|226 b", "true", ""},
-                                   {"D abc|.|226 b", "true", "abc"},
-                                   {"550 a", "54 ProcessRETRCommand", "none"},
-                                   {"150 a|D abc|.|451 b", "45 ProcessRETRCommand", "abc"},
-                                   {"150 a|D abc|426 b", "43 ProcessRETRCommand", "abc"},
-                                   {"150 a|D abc|!|226 b", "9 ProcessRETRCommand", "abc"},
-                                   {"150 a|D abc|!|451 b", "45 ProcessRETRCommand", "abc"},
-                                   {"150 a|D abcdef|426 b", "64 ProcessRETRCommand", "abcde"},
-                                   {"150 a|D abc|x", "9 ProcessRETRCommand", "abc"}};
-  for (const auto& [script, outcome, held] : kCases) {
+  const std::string pasv = "TYPE|> PASV|";
+  const std::array<std::string, 3> cases[] = {
+      {"150 a|D abc|.|226 b", "true", "abc"},
+      {".|125 a|226 b", "true", ""},
+      {"D abc|.|226 b", "true", "abc"},
+      {"550 a", "54 RETR", "none"},
+      {"150 a|D abc|.|451 b", "45 RETR", "abc"},
+      {"150 a|D abc|426 b", "43 RETR", "abc"},
+      {"150 a|D abc|!|226 b", "9 RETR", "abc"},
+      {"150 a|D abc|!|451 b", "45 RETR", "abc"},
+      {"150 a|D abcdef|426 b", "64 RETR", "abcde"},
+      {"150 a|D abc|x", "9 RETR", "abc"},
+      // Before anything moves.
+      {"> TYPE I|504 a", "51 TYPE", "none"},
+      {pasv + "502 b", "49 PASV", "none"},
+      {pasv + "227 10,0,0,5,4,1", "63 PASV", "none"},
+      {pasv + "227 (10,0,0,5,0,0)", "63 PASV", "none"},
+      {pasv + "227 (10,0,0,6,4,1)", "12 MakePassiveDataConnection", "none"}};
+  for (const auto& [script, outcome, held] : cases) {
     Desk desk;
+    desk.sockets.unreachable[0x0A000006] = 10061;
     desk.files.diskLeft = 5;
-    desk.Says(std::string(kPassive) + "> RETR big|" + script);
+    desk.Says((script.find("TYPE") == script.npos ? "TYPE|PASV|> RETR big|" : "") + script);
     EXPECT_EQ(desk.Fetch(), outcome) << script;
     const auto file = desk.files.contents.find("C:\\big");
     EXPECT_EQ(file == desk.files.contents.end() ? "none" : file->second, held);
     EXPECT_EQ(desk.files.open, 0);
     EXPECT_EQ(desk.Data().GetState(), TcpSocket::State::Closed);
   }
-}
-
-TEST(FtpClient, FailsBeforeAnythingMoves) {
-  const char* const kCases[][2] = {
-      {"> TYPE I|504 a", "51 ProcessTYPECommand"},
-      {"> TYPE I|200 a|> PASV|502 b", "49 ProcessPASVCommand"},
-      {"> TYPE I|200 a|> PASV|227 10,0,0,5,4,1", "63 ProcessPASVCommand"},
-      {"> TYPE I|200 a|> PASV|227 (10,0,0,5,0,0)", "63 ProcessPASVCommand"},
-      {"> TYPE I|200 a|> PASV|227 (10,0,0,6,4,1)", "12 MakePassiveDataConnection"}};
-  for (const auto& [script, outcome] : kCases) {
-    Desk desk;
-    desk.sockets.unreachable[0x0A000006] = 10061;
-    desk.Says(script);
-    EXPECT_EQ(desk.Fetch(), outcome) << script;
-  }
   for (const char* address : {"0,0,0,0", "100,64,0,1", "127,0,0,1", "169,254,0,1", "172,31,0,1",
                               "192,168,0,1", "8,8,8,8"}) {
     Desk desk;
     desk.ftp->CorrectsPassiveAddress = true;
-    desk.Says(std::string("> TYPE I|200 a|> PASV|227 (") + address +
-              ",4,1)|+|> RETR big|150 a|.|226 b");
+    desk.Says(pasv + "227 (" + address + ",4,1)|+|> RETR big|150 a|.|226 b");
     EXPECT_EQ(desk.Fetch(), "true");
     EXPECT_EQ(desk.Data().tried.back().first, (*address == '8' ? 0x08080808U : 0x0A010203U))
         << address;
   }
   Desk desk;
   desk.ftp->PassiveMode = false;
-  desk.Says("> TYPE I|200 a|> PORT 10,9,8,7,19,136|425 b");
-  EXPECT_EQ(desk.Fetch(), "42 ProcessPORTCommand");
+  desk.Says("TYPE|> PORT 10,9,8,7,19,136|425 b");
+  EXPECT_EQ(desk.Fetch(), "42 PORT");
   EXPECT_EQ(desk.Data().GetState(), TcpSocket::State::Closed);
-  desk.Says("> TYPE I|200 a");
+  desk.Says("TYPE");
   desk.sockets.taken.insert(0);
-  EXPECT_EQ(desk.Fetch(), "4 ProcessPORTCommand");
+  EXPECT_EQ(desk.Fetch(), "4 PORT");
   EXPECT_EQ(desk.Outcome(desk.ftp->UploadFile("C:\\none", "x")), "64 UploadData");
   desk.ftp->PassiveMode = true;
   desk.files.contents["C:\\up"] = std::string(9000, 'u');
   for (const auto& [reply, outcome] :
        {std::pair("226 b", "9 UploadData"), {"452 b", "46 UploadData"}}) {
-    desk.Says(std::string(kPassive) + "> STOR up|150 a|!|" + reply).Data().room = 5000;
+    desk.Says("TYPE|PASV|> STOR up|150 a|!|" + std::string(reply)).Data().room = 5000;
     EXPECT_EQ(desk.Outcome(desk.ftp->UploadFile("C:\\up", "up")), outcome);
     desk.Data().receiveError = 0;
   }
@@ -306,15 +303,15 @@ TEST(FtpClient, AsksWhetherToWaitLonger) {
   desk.messageBoxes.expected = {box(Answer::Yes), box(Answer::No)};
   desk.ticks = 0;
   desk.Says("> DELE x");
-  EXPECT_EQ(desk.Outcome(desk.ftp->DeleteFile("x")), "58 ProcessDELECommand");
+  EXPECT_EQ(desk.Outcome(desk.ftp->DeleteFile("x")), "58 DELE");
   // Data put it off; then the server falls silent.
   desk.messageBoxes.expected = {box(Answer::Yes), box(Answer::No)};
   desk.ticks = 0;
-  desk.Says(std::string(kPassive) + "> RETR big|150 a");
+  desk.Says("TYPE|PASV|> RETR big|150 a");
   desk.each = [&] {
     if (desk.ticks == 200) desk.Says("D abc");
   };
-  EXPECT_EQ(desk.Fetch(), "58 ProcessRETRCommand");
+  EXPECT_EQ(desk.Fetch(), "58 RETR");
   EXPECT_EQ(asked, "3 6 4 7 ");
   desk.each = nullptr;
   // What comes while the question is open answers no later command.
@@ -327,29 +324,23 @@ TEST(FtpClient, AsksWhetherToWaitLonger) {
 
 // What the server answers to ABOR, and how long that takes.
 TEST(FtpClient, CancelsATransfer) {
-  struct {
-    const char* answers;
-    bool cancelled;
-    int seconds;
-  } const kCases[] = {{"426 a|226 b", true, 0},    {"226 a|225 b", true, 0},
-                      {"426 a\r\n225 b", true, 0}, {"226 a", true, 4},
-                      {"502 a", false, 4},         {"", false, 4}};
-  for (const auto& row : kCases) {
+  const std::tuple<const char*, bool, int> cases[] = {
+      {"426 a|226 b", true, 0}, {"226 a|225 b", true, 0}, {"426 a\r\n225 b", true, 0},
+      {"226 a", true, 4},       {"502 a", false, 4},      {"", false, 4}};
+  for (const auto& [answers, cancels, seconds] : cases) {
     for (const bool upload : {false, true}) {
       Desk desk;
       desk.files.contents["C:\\up"] = std::string(100'000, 'u');
       desk.Data().room = 9000;
-      desk.Says(std::string(kPassive) + (upload ? "> STOR up|150 a" : "> RETR big|150 a|D abc"));
-      int begun = 0;
-      int ended = 0;
-      desk.each = [&] {
+      desk.Says(upload ? "TYPE|PASV|> STOR up|150 a" : "TYPE|PASV|> RETR big|150 a|D abc");
+      int begun = 0, ended = 0;
+      desk.each = [&, answers = answers, cancels = cancels] {
         if (!desk.script.empty() || begun != 0) return;
         begun = desk.ticks;
-        desk.Says(std::string("> ABOR|") + row.answers + "|D xyz");
-        EXPECT_FALSE(desk.ftp->CloseConnection());
+        desk.Says(std::string("> ABOR|") + answers + "|D xyz");
+        EXPECT_FALSE(desk.ftp->DeleteFile("x") || desk.ftp->CloseConnection());
         EXPECT_EQ(desk.ftp->FtpGetLastError(), 59);
-        EXPECT_FALSE(desk.ftp->DeleteFile("x"));
-        EXPECT_EQ(desk.ftp->CancelTransfer(), row.cancelled) << row.answers;
+        EXPECT_EQ(desk.ftp->CancelTransfer(), cancels) << answers;
         ended = desk.ticks;
       };
       // Once is enough.
@@ -357,62 +348,43 @@ TEST(FtpClient, CancelsATransfer) {
         EXPECT_FALSE(line == "ABOR\r\n" && desk.ftp->CancelTransfer());
       };
       desk.script.push_back("200 spare");
-      const bool done = upload ? desk.ftp->UploadFile("C:\\up", "up")
-                               : desk.ftp->DownloadFile("big", "C:\\big", 0);
-      EXPECT_EQ(desk.Outcome(done), upload ? "43 UploadData" : "43 ProcessRETRCommand");
-      EXPECT_EQ((ended - begun) / 100, row.seconds);
+      EXPECT_EQ(upload ? desk.Outcome(desk.ftp->UploadFile("C:\\up", "up")) : desk.Fetch(),
+                upload ? "43 UploadData" : "43 RETR");
+      EXPECT_EQ((ended - begun) / 100, seconds);
       EXPECT_EQ(desk.files.open, 0);
     }
   }
 }
 
 constexpr const char* kFtpUrl = "ftp://anna:secret@10.1.2.3:2100/sub/file";
-constexpr const char* kData = "|> TYPE I|200 e|> PASV|227 (10,0,0,5,4,1)|+";
-const std::string kGo = std::string("|> CWD sub|250 d") + kData;
-const std::string kSize = "|> CWD sub|250 d|> TYPE I|200 e|> SIZE file|";
-const std::string kActive = "|> CWD sub|250 d|> TYPE I|200 e|> PORT 10,9,8,7,19,136|200 p";
-constexpr const char* kFetch = "|> RETR file|150 f|D abc|.|226 g";
 
-// What is there, what the server says, the box with its answer, what is there then, and how it
-// ends.
+// How ("P" passive, "C" as today), what is there, what the server says, the box, and the end.
 TEST(FtpPath, GoesFromTheConnectionToTheFile) {
   const std::string connecting = "Error occured while conencting to server: \r\n10.1.2.3";
   const std::string changing = "Error occured while changing server directory to: \r\nsub";
-  const std::string returned = "Server returned the following error:\r\n";
-  const std::string broken = returned + "The other side has broken the connection\r\n";
-  const std::string logIn = kLogIn;
-  const struct {
-    const char* before;
-    std::string script;
-    std::string box;
-    Answer answer;
-    const char* outcome;
-    bool compat = false;
-    const char* passive = "1";
-  } kCases[] = {
-      {"xyz", logIn + kGo + "|> REST 3|350 r" + kFetch, "", {}, "xyzabc[whole]"},
-      {"", logIn + kActive + "|> RETR file|+|150 f|D abc|.|226 g", "", {}, "abc[whole]", false, ""},
-      {"xyz",
-       logIn + kSize + "213 3" + kData + "|> REST 3|350 r|> RETR file|150 f|.|226 g",
-       "",
-       {},
-       "xyz[whole]",
-       true},
-      {"xyz", logIn + kGo + "|> REST 3|504 r", kNoResuming, Answer::Ok, "xyz[No Resuming Support]"},
-      {"", "c|421 full|" + logIn + kGo + kFetch, connecting, Answer::Retry, "abc[whole]"},
-      {"", "c|421 full", connecting, Answer::Cancel, "none[The file was not fetched.]"},
-      {"", logIn + "|> CWD sub|550 x" + kGo + kFetch, changing, Answer::Retry, "abc[whole]"},
-      {"", logIn + kGo + "|> RETR file|550 no" + kData + kFetch, returned + "550 no\r\n",
-       Answer::Retry, "abc[whole]"},
-      {"", logIn + kGo + "|> RETR file|150 f|D ab|x|" + logIn + kGo + kFetch, broken, Answer::Retry,
+  const std::string failed = "Server returned the following error:\r\n";
+  const std::string broken = failed + "The other side has broken the connection\r\n";
+  const std::string returned = failed + "550 no\r\n";
+  const std::array<std::string, 5> cases[] = {
+      {"P", "xyz", "LOGIN|SUB|TYPE|PASV|> REST 3|350 r|FETCH", "", "xyzabc[whole]"},
+      {"", "", "LOGIN|SUB|TYPE|PORT|> RETR file|+|150 f|D abc|.|226 g", "", "abc[whole]"},
+      {"PC", "xyz", "LOGIN|SUB|TYPE|> SIZE file|213 3|TYPE|PASV|> REST 3|350 r|EMPTY", "",
+       "xyz[whole]"},
+      {"P", "xyz", "LOGIN|SUB|TYPE|PASV|> REST 3|504 r", kNoResuming, "xyz[No Resuming Support]"},
+      {"P", "", "c|421 full|LOGIN|SUB|TYPE|PASV|FETCH", connecting, "abc[whole]"},
+      {"P", "", "c|421 full", connecting, "none[The file was not fetched.]"},
+      {"P", "", "LOGIN|> CWD sub|550 x|SUB|TYPE|PASV|FETCH", changing, "abc[whole]"},
+      {"P", "", "LOGIN|SUB|TYPE|PASV|> RETR file|550 no|TYPE|PASV|FETCH", returned, "abc[whole]"},
+      {"P", "", "LOGIN|SUB|TYPE|PASV|> RETR file|150 f|x|LOGIN|SUB|TYPE|PASV|FETCH", broken,
        "abc[whole]"}};
-  for (const auto& [before, script, box, answer, outcome, compat, passive] : kCases) {
+  for (const auto& [how, before, script, box, outcome] : cases) {
+    const bool whole = outcome.ends_with("[whole]");
     DownloadDesk desk;
-    desk.switches.compat = compat;
+    desk.switches.compat = how == "PC";
     ScriptedFtpServer server(desk);
-    desk.settings.WriteSetting("Internet", "FTP PASV", passive);
-    if (*before != '\0') desk.files.contents[kPath] = before;
-    if (!box.empty()) desk.Expect(box, answer);
+    desk.settings.WriteSetting("Internet", "FTP PASV", how[0] == 'P' ? "1" : "");
+    if (!before.empty()) desk.files.contents[kPath] = before;
+    if (!box.empty()) desk.Expect(box, whole ? Answer::Retry : Answer::Cancel);
     server.Says(script);
     desk.below = true;
     desk.downloads.BeginDownload(kFtpUrl);
@@ -423,23 +395,38 @@ TEST(FtpPath, GoesFromTheConnectionToTheFile) {
     EXPECT_EQ(desk.File() + desk.ends, outcome) << script;
     EXPECT_TRUE(server.script.empty()) << server.script.front();
     EXPECT_EQ(server.Control().tried.back().second, 2100);
-    const bool whole = std::string(outcome).ends_with("[whole]");
     EXPECT_EQ(desk.Shown(), whole ? "x--x Download Completed" : "x--- Download Aborted");
     const std::string& log = desk.downloads.header.txtHeader.Text();
     EXPECT_EQ(log.ends_with("226 g\r\nFTP_TRANSFER_COMLETED\r\n"), whole) << log;
   }
 }
 
+// What is stored for it, and the seconds until a user is asked.
+TEST(FtpPath, WaitsForTheServerAsLongAsIsStored) {
+  for (const auto& [stored, seconds] : {std::pair("3", 3), {"0", 30}, {"many", 30}}) {
+    DownloadDesk desk;
+    ScriptedFtpServer server(desk);
+    desk.settings.WriteSetting("Internet", "FTP Timeout", stored);
+    int waited = 0;
+    desk.messageBoxes.expected = {{kTimeOut, Answer::No, [&] { waited = server.ticks / 100; }}};
+    desk.messageBoxes.answersAll = true;
+    desk.downloads.BeginDownload(kFtpUrl);
+    desk.loop.Advance(2000);
+    EXPECT_EQ(waited, seconds) << stored;
+  }
+}
+
 // Stop, the closing of the window and the end of the program, in every wait.
 TEST(FtpPath, EndsInsideEveryWait) {
-  const std::string script = kLogIn + kSize + "213 3" + kData + kFetch;
-  const auto steps = static_cast<std::size_t>(std::count(script.begin(), script.end(), '|'));
+  const std::string script = "LOGIN|SUB|TYPE|> SIZE file|213 3|TYPE|PASV|FETCH";
   for (const char how : {'S', 'u', 'q'}) {
-    for (std::size_t left = steps; left > 0; --left) {
+    std::size_t steps = 2;
+    for (std::size_t left = 1; left < steps; ++left) {
       DownloadDesk desk;
       ScriptedFtpServer server(desk);
       desk.switches.compat = true;
       server.Says(script);
+      steps = server.script.size();
       server.each = [&] {
         if (server.script.size() != left) return;
         server.script.clear();
@@ -463,8 +450,9 @@ TEST(FtpPath, GoesOnAfterAPauseWhenTheOldPathHasReturned) {
   DownloadDesk desk;
   desk.switches.compat = true;
   ScriptedFtpServer server(desk);
-  server.Says(kLogIn + kSize + "213 100" + kData + "|> RETR file|150 f|D abc|> ABOR|426 x|226 y|" +
-              kLogIn + kSize + "502 no" + kData + "|> REST 3|350 r|> RETR file|150 f|D de|.|226 g");
+  server.Says(
+      "LOGIN|SUB|TYPE|> SIZE file|213 100|TYPE|PASV|> RETR file|150 f|D abc|> ABOR|426 x|226 y|"
+      "LOGIN|SUB|TYPE|> SIZE file|502 no|TYPE|PASV|> REST 3|350 r|> RETR file|150 f|D de|.|226 g");
   std::string pressAt = "> ABOR";
   server.each = [&] {
     if (server.script.empty() || server.script.front() != pressAt) return;
