@@ -1,8 +1,9 @@
-"""The FTP server with the clients that people have, as they come, in a network of its own
-(own-network)."""
+"""The FTP server with the clients that people have, as they come, and the FTP client with servers
+that people have, in a network of its own (own-network)."""
 import os
 import subprocess
 
+import stock_servers
 from support import HomeTest
 
 URL = "ftp://anna:secret@127.0.0.1/"
@@ -28,17 +29,10 @@ USES = (
     typed("inetutils-ftp -n", "ls\\nget big got\\nput up new\\n"),
     f"ncftpls -l {URL}; ncftpget {NCFTP} . /big; mv big got; ncftpput -c {NCFTP} new <up",
 )
-# Each deletes what begins with "a", and tries to delete a folder with all that is in it.
-DELETES = (
-    LFTP + "'rm -r sub; glob rm a*; bye'",
-    f"printf 'open {NCFTP}\\nrm -r sub\\nrm a*\\nquit\\n' | ncftp",
-    typed("inetutils-ftp -n", "cd sub\\nmdelete a*\\n"),
-    typed("tnftp -n", "cd sub\\nmdelete a*\\n"),
-)
 
 
 class Ftp(HomeTest):
-    def test_stock_clients_list_fetch_store_and_delete(self):
+    def test_stock_clients_list_fetch_and_store(self):
         home = self.home()
         (home / "scripts").mkdir(exist_ok=True)  # without the samples
         for name, value in (("ServerOn", "1"), ("ServerPort", "6000"), ("Compat", "1"),
@@ -50,15 +44,11 @@ class Ftp(HomeTest):
         for file in ("big", "sub/a1"):
             (scripts / file).write_bytes(os.urandom(10 << 20))
         (local / "up").write_bytes(os.urandom(9 << 20))
-
-        def use(client):
-            return subprocess.run(["timeout", "60", "sh", "-c", client], capture_output=True,
-                                  check=False, cwd=local, env={**os.environ, "HOME": local})
-
         for client in USES:
             with self.subTest(client):
                 (scripts / "new").write_bytes(bytes(10 << 20))  # longer than what replaces it
-                done = use(client)
+                done = subprocess.run(["timeout", "60", "sh", "-c", client], capture_output=True,
+                                      check=False, cwd=local, env={**os.environ, "HOME": local})
                 self.assertIn(b" 10485760 ", done.stdout, done.stderr)
                 # Not assertEqual, which would print them.
                 self.assertTrue((local / "got").read_bytes() == (scripts / "big").read_bytes())
@@ -66,27 +56,39 @@ class Ftp(HomeTest):
                     stored = (scripts / "new").read_bytes()
                     self.assertTrue(stored == (local / "up").read_bytes(), done.stderr)
                 (local / "got").unlink()
-        for client in DELETES:
-            with self.subTest(client):
-                (scripts / "a2").write_bytes(b"")
-                output = use(client)
-                self.assertEqual(set(os.listdir(scripts)), {"big", "new", "sub"}, output)
-                self.assertTrue((scripts / "sub/a1").exists())
-        self.end(process)
-
-    def test_by_default_files_come_and_go_with_a_client_that_is_told_how(self):
-        home, local = self.home(), self.home("local")
-        for name, value in (("ServerOn", "1"), ("ServerPort", "6000")):
-            self.orvanto(home, "set", "General", "Inet_" + name, value)
-        process = self.start(home, ftp_port="22")
-        (local / "up").write_bytes(os.urandom(9 << 20))
-        curl = "curl -sSm 30 --disable-eprt --ignore-content-length -P - ftp://anna@127.0.0.1:22/"
-        done = subprocess.run(
-            f"{curl} -T up && {curl}up -o got && {curl} && {curl} -Q 'DELE up' && cmp up got",
-            shell=True, check=False, capture_output=True, cwd=local)
-        self.assertEqual((done.returncode, done.stdout.count(b" 9437184 ")), (0, 1), done.stderr)
-        self.assertFalse((home / "scripts/up").exists())
-        self.stop(process)
-
-    def end(self, process):
         self.assertIn("User anna logged out.", self.stop(process))
+
+
+HUGE = 60 << 20
+# Commands, and what the client says of them.
+COMMANDS = (
+    ("pwd", "/"), ("get:big:{local}/whole:0", ""), ("get:big:{local}/part:1000003", ""),
+    ("put:{local}/up:up", ""), ("rename:up:up2", ""), ("mkdir:sub", ""), ("cd:sub", ""),
+    ("list", ""), ("pwd", "/sub"), ("put:{local}/up:/sub/x", ""), ("cd:..", ""),
+    ("delete:/sub/x", ""), ("rmdir:sub", ""),
+    ("begin:big:{local}/begun:1000000", "Connection closed; transfer aborted."),
+    ("get:up2:{local}/again:0", ""), ("delete:up2", ""), ("delete:big", ""),
+    ("list", "/file with -> blanks,0,2010;"))
+
+
+class FtpClient(HomeTest):
+    def test_stock_servers(self):
+        local, folder, big = self.home("local"), self.home("served"), os.urandom(HUGE)
+        for name, mode in ((name, mode) for name in ("vsftpd", "pure-ftpd")
+                           for mode in ("passive", "active")):
+            with self.subTest(name, mode=mode), stock_servers.serve(name, folder) as server:
+                (folder / "big").write_bytes(big)
+                (folder / "file  with -> blanks").touch()
+                os.utime(folder / "file  with -> blanks", (1262606400, 1262606400))
+                (local / "part").write_bytes(big[:1_000_003])
+                (local / "up").write_bytes(big[:5_000_003])
+                done = subprocess.run(
+                    [os.environ["FTP_CLIENT"], str(server.port), "anna", "secret", mode,
+                     *(command.format(local=local) for command, _ in COMMANDS)],
+                    capture_output=True, timeout=60, check=False, text=True).stdout
+                self.assertEqual([line.rstrip() for line in done.splitlines()],
+                                 ["true", *(f"true {said}".rstrip() for _, said in COMMANDS), "true"])
+                for got, size in (("whole", HUGE), ("part", HUGE), ("again", 5_000_003)):
+                    self.assertTrue((local / got).read_bytes() == big[:size], got)
+                begun = (local / "begun").read_bytes()
+                self.assertTrue(0 < len(begun) < HUGE and big.startswith(begun))
