@@ -9,6 +9,7 @@ import support
 SIZE = 60 << 20
 HTTP, SLOW_HTTP = "http://127.0.0.1/", "http://127.0.0.1/slow/"
 FTP, SLOW_FTP = "ftp://anna:secret@127.0.0.1/", "ftp://127.0.0.1/"
+VSFTPD = "ftp://anna:secret@127.0.0.1:2121/"
 
 
 class Downloads(support.HomeTest):
@@ -20,8 +21,8 @@ class Downloads(support.HomeTest):
         (self.folder / "big").write_bytes(self.big)
         (self.folder / "sub/small").write_bytes(self.big[:1000])
         self.got = self.home() / "big"
-        self.enterContext(stock_servers.serve("nginx", self.folder, 80))
-        self.enterContext(stock_servers.serve("pure-ftpd", self.folder, 21))
+        for name, port in (("nginx", 80), ("pure-ftpd", 21), ("vsftpd", 2121)):
+            self.enterContext(stock_servers.serve(name, self.folder, port))
 
     def says(self, said, url, status=0):
         self.assertIn(said, self.orvanto(self.home(), "download", url, status=status)
@@ -46,8 +47,7 @@ class Downloads(support.HomeTest):
         return left
 
     def test_whole(self):
-        self.enterContext(stock_servers.serve("vsftpd", self.folder, 2121))
-        for url in (HTTP, FTP, FTP.replace("1/", "1:2121/")):
+        for url in (HTTP, FTP, VSFTPD):
             self.says("Downloaded big\n", url + "big")
             self.holds(self.big)
         for url in ("HTTP://localhost/", SLOW_FTP):
@@ -55,27 +55,21 @@ class Downloads(support.HomeTest):
             self.holds(self.big[:1000], "small")
 
     def test_resumed_after_it_was_stopped_or_killed(self):
-        for slow, url, end, size, status in (
-                (SLOW_HTTP, HTTP, signal.SIGINT, 5_000_003, 0),
-                (SLOW_HTTP, HTTP, signal.SIGKILL, 5_000_003, 0),
-                (SLOW_HTTP, HTTP, signal.SIGKILL, 30_000_001, 1),
-                (SLOW_FTP, FTP, signal.SIGINT, 5_000_003, 0),
-                (SLOW_FTP, FTP, signal.SIGKILL, 30_000_001, 0)):
+        for slow, url, end, size, status, compat in (
+                (SLOW_HTTP, HTTP, signal.SIGINT, 5_000_003, 0, "0"),
+                (SLOW_HTTP, HTTP, signal.SIGKILL, 5_000_003, 0, "0"),
+                (SLOW_HTTP, HTTP, signal.SIGKILL, 30_000_001, 1, "0"),
+                (SLOW_FTP, FTP, signal.SIGINT, 5_000_003, 0, "0"),
+                (SLOW_FTP, FTP, signal.SIGKILL, 30_000_001, 0, "0"),
+                (HTTP + "moved/", "http://localhost/", signal.SIGKILL, 30_000_001, 0, "1"),
+                (SLOW_FTP, VSFTPD, signal.SIGKILL, 30_000_001, 0, "1")):
             with self.subTest(slow, end=end, size=size):
+                self.set(self.home(), Inet_Compat=compat)
                 left = self.cut_short(slow + "big", size, end)
-                self.says(("Downloaded big", "No Resuming Support")[status], url + "big", status)
+                said = ("Downloaded big\n", "No Resuming Support")[status]
+                for _ in range(2 if compat == "1" else 1):  # The second time it is whole already.
+                    self.says(said, url + "big", status)
                 self.holds(left if status else left + self.big[size:])
-
-    def test_with_todays_servers(self):
-        self.set(self.home(), Inet_Compat="1")
-        self.enterContext(stock_servers.serve("vsftpd", self.folder, 2121))
-        self.enterContext(stock_servers.serve("nginx", self.folder, 8080))
-        http, ftp = "http://localhost:8080/", FTP.replace("1/", "1:2121/")
-        for first, then in ((http + "moved/", http), (SLOW_FTP, ftp)):
-            left = self.cut_short(first + "big", 30_000_001, signal.SIGKILL)
-            for _ in range(2):  # The second time it is whole already.
-                self.says("Downloaded big\n", then + "big")
-            self.holds(left + self.big[len(left):])
 
     def test_those_of_a_script_one_after_the_other(self):
         urls = (SLOW_HTTP + "big", HTTP + "none", FTP + "sub/small")
